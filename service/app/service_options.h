@@ -1,0 +1,23 @@
+// The service's settings, from its flags and their environment variables.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "http/asio.h"
+#include "store/database_location.h"
+
+namespace tapro {
+
+struct ServiceOptions {
+  bool show_help = false;
+  tcp::endpoint listen;
+  DatabaseLocation database;
+  std::vector<std::string> allowed_origins;
+};
+
+// Throws std::invalid_argument with a message for the user on bad flags.
+ServiceOptions parse_service_options(int argc, const char* const* argv);
+std::string service_usage();
+
+}  // namespace tapro

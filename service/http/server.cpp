@@ -1,0 +1,164 @@
+#include "http/server.h"
+
+#include <iostream>
+
+namespace tapro {
+namespace {
+
+constexpr auto kDrainTimeout = std::chrono::seconds(1);
+constexpr std::size_t kDrainBytes = 8 * 1024 * 1024;
+
+bool is_http_error(const beast::error_code& error) {
+  return error.category() == make_error_code(http::error::bad_method).category();
+}
+
+bool client_went_away(const beast::error_code& error) {
+  return error == http::error::end_of_stream || error == http::error::partial_message ||
+         error == beast::error::timeout || error == asio::error::operation_aborted ||
+         error == asio::error::connection_reset || error == asio::error::eof;
+}
+
+// Keeps the set of open streams current for the lifetime of one session.
+class StreamRegistration {
+ public:
+  StreamRegistration(std::unordered_set<beast::tcp_stream*>& streams, beast::tcp_stream& stream)
+      : streams_(streams), stream_(&stream) {
+    streams_.insert(stream_);
+  }
+  ~StreamRegistration() { streams_.erase(stream_); }
+  StreamRegistration(const StreamRegistration&) = delete;
+  StreamRegistration& operator=(const StreamRegistration&) = delete;
+
+ private:
+  std::unordered_set<beast::tcp_stream*>& streams_;
+  beast::tcp_stream* stream_;
+};
+
+tcp::acceptor open_acceptor(asio::io_context& io, const tcp::endpoint& endpoint) {
+  try {
+    return tcp::acceptor(io, endpoint);
+  } catch (const boost::system::system_error& error) {
+    throw std::runtime_error("cannot listen on " + endpoint.address().to_string() + " port " +
+                             std::to_string(endpoint.port()) + ": " + error.code().message() +
+                             "; choose another address with --listen");
+  }
+}
+
+}  // namespace
+
+HttpServer::HttpServer(asio::io_context& io, const tcp::endpoint& endpoint, Handler handler,
+                       ErrorPage error_page, ServerLimits limits)
+    : io_(io),
+      acceptor_(open_acceptor(io, endpoint)),
+      handler_(std::move(handler)),
+      error_page_(std::move(error_page)),
+      limits_(limits) {}
+
+tcp::endpoint HttpServer::local_endpoint() const { return acceptor_.local_endpoint(); }
+
+void HttpServer::start() { asio::co_spawn(io_, accept_loop(), asio::detached); }
+
+void HttpServer::stop() {
+  stopping_ = true;
+  beast::error_code ignored;
+  acceptor_.close(ignored);
+  for (beast::tcp_stream* stream : open_streams_) stream->socket().close(ignored);
+}
+
+asio::awaitable<void> HttpServer::accept_loop() {
+  while (!stopping_) {
+    beast::error_code error;
+    tcp::socket socket =
+        co_await acceptor_.async_accept(asio::redirect_error(asio::use_awaitable, error));
+    if (error) {
+      if (stopping_ || error == asio::error::operation_aborted) break;
+      // Out of descriptors and the like: the listener itself is still sound.
+      std::cerr << "accept failed: " << error.message() << '\n';
+      continue;
+    }
+    asio::co_spawn(io_, serve(std::move(socket)), asio::detached);
+  }
+}
+
+asio::awaitable<void> HttpServer::serve(tcp::socket socket) {
+  beast::tcp_stream stream(std::move(socket));
+  StreamRegistration registration(open_streams_, stream);
+  beast::flat_buffer buffer;
+  beast::error_code error;
+
+  while (!stopping_) {
+    http::request_parser<http::string_body> parser;
+    parser.header_limit(static_cast<std::uint32_t>(limits_.header_bytes));
+    parser.body_limit(limits_.body_bytes);
+    stream.expires_after(limits_.read_timeout);
+    co_await http::async_read(stream, buffer, parser,
+                              asio::redirect_error(asio::use_awaitable, error));
+    if (error) {
+      if (!client_went_away(error) && !stopping_) co_await refuse(stream, buffer, error);
+      co_return;
+    }
+
+    const Request request = parser.release();
+    Response response = co_await respond(request);
+    response.keep_alive(request.keep_alive() && response.keep_alive());
+    if (request.method() == http::verb::head) {
+      // A HEAD answer announces the length of the body it leaves out.
+      const auto length = response.body().size();
+      response.body().clear();
+      response.content_length(length);
+    }
+
+    stream.expires_after(limits_.write_timeout);
+    co_await http::async_write(stream, response, asio::redirect_error(asio::use_awaitable, error));
+    if (error || !response.keep_alive()) break;
+  }
+  stream.socket().shutdown(tcp::socket::shutdown_send, error);
+}
+
+asio::awaitable<Response> HttpServer::respond(const Request& request) {
+  try {
+    co_return co_await handler_(request);
+  } catch (const std::exception& failure) {
+    std::cerr << "request " << request.method_string() << ' ' << target_path(request.target())
+              << " failed: " << failure.what() << '\n';
+  }
+  co_return error_page_(http::status::internal_server_error,
+                        "The server could not answer this request; try again later");
+}
+
+asio::awaitable<void> HttpServer::refuse(beast::tcp_stream& stream, beast::flat_buffer& buffer,
+                                         const beast::error_code& read_error) {
+  Response response;
+  if (read_error == http::error::body_limit) {
+    response = error_page_(
+        http::status::payload_too_large,
+        "The request body is larger than " + std::to_string(limits_.body_bytes) + " bytes");
+  } else if (read_error == http::error::header_limit) {
+    response = error_page_(http::status::request_header_fields_too_large,
+                           "The request line and headers are larger than " +
+                               std::to_string(limits_.header_bytes) + " bytes");
+  } else if (is_http_error(read_error)) {
+    response = error_page_(http::status::bad_request, "The request is not valid HTTP/1.1");
+  } else {
+    co_return;
+  }
+  response.keep_alive(false);
+
+  beast::error_code error;
+  stream.expires_after(limits_.write_timeout);
+  co_await http::async_write(stream, response, asio::redirect_error(asio::use_awaitable, error));
+  if (error) co_return;
+
+  // Read what the client is still sending before closing, so that the close
+  // does not reset the connection and destroy the answer in flight.
+  stream.socket().shutdown(tcp::socket::shutdown_send, error);
+  stream.expires_after(kDrainTimeout);
+  std::size_t drained = 0;
+  while (!error && drained < kDrainBytes) {
+    buffer.clear();
+    drained += co_await stream.async_read_some(buffer.prepare(64 * 1024),
+                                               asio::redirect_error(asio::use_awaitable, error));
+  }
+}
+
+}  // namespace tapro

@@ -1,0 +1,23 @@
+#include "http/percent_decode.h"
+
+#include <gtest/gtest.h>
+
+namespace tapro {
+namespace {
+
+TEST(PercentDecode, DecodesEscapesOfEitherCase) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"/plain/path", "/plain/path"}, {"/a%20b", "/a b"}, {"%2e%2E%2F", "../"}, {"a+b", "a+b"},
+      {"%00", std::string(1, '\0')},  {"", ""},
+  };
+  for (const auto& [text, decoded] : cases) EXPECT_EQ(percent_decode(text), decoded) << text;
+}
+
+TEST(PercentDecode, RejectsMalformedEscapes) {
+  for (const char* text : {"%", "%2", "abc%", "%zz", "%2g", "%%41"}) {
+    EXPECT_EQ(percent_decode(text), std::nullopt) << text;
+  }
+}
+
+}  // namespace
+}  // namespace tapro

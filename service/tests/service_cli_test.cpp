@@ -1,0 +1,66 @@
+// The tapro-service program itself: its flags, start-up line and shutdown.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+
+#include "store/sqlite_connection.h"
+#include "support/child_process.h"
+#include "support/http_client.h"
+#include "support/temporary_folder.h"
+
+namespace tapro {
+namespace {
+
+using testing::ChildProcess;
+using testing::TemporaryFolder;
+
+TEST(ServiceProgram, HelpListsTheFlags) {
+  ChildProcess service(TAPRO_SERVICE_BINARY, {"--help"});
+  const std::string help = service.read_rest();
+  EXPECT_EQ(service.wait(), 0);
+  for (const char* flag : {"--listen", "--database", "--allowed-origin", "--help"}) {
+    EXPECT_NE(help.find(flag), std::string::npos) << flag;
+  }
+}
+
+TEST(ServiceProgram, BadFlagsStopItWithAReason) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"--listen", "nowhere"}, "needs a port"},
+      {{"--database", "mysql://x"}, "neither sqlite:PATH"},
+  };
+  for (const auto& [arguments, reason] : cases) {
+    ChildProcess service(TAPRO_SERVICE_BINARY, arguments);
+    EXPECT_EQ(service.wait(), 2) << reason;
+    EXPECT_NE(service.read_error_output().find(reason), std::string::npos) << reason;
+  }
+}
+
+TEST(ServiceProgram, ServesUntilTerminatedAndCreatesTheDatabase) {
+  for (const int stop_signal : {SIGTERM, SIGINT}) {
+    TemporaryFolder folder;
+    const auto database = folder.path() / "var" / "tapro.db";
+    ChildProcess service(TAPRO_SERVICE_BINARY,
+                         {"--listen", "127.0.0.1:0", "--database", "sqlite:" + database.string()});
+    const unsigned short port = testing::port_from_start_line(service.read_line());
+    EXPECT_EQ(testing::send_request(port, http::verb::get, "/api/health").result(),
+              http::status::ok);
+    EXPECT_EQ(SqliteConnection(database.string()).journal_mode(), "wal");
+
+    service.send_signal(stop_signal);
+    EXPECT_EQ(service.read_line(), "tapro-service stopped");
+    EXPECT_EQ(service.wait(), 0);
+  }
+}
+
+TEST(ServiceProgram, AnUnusableDatabaseStopsItWithAReason) {
+  TemporaryFolder folder;
+  ChildProcess service(TAPRO_SERVICE_BINARY, {"--listen", "127.0.0.1:0", "--database",
+                                              "sqlite:" + folder.path().string()});
+  EXPECT_EQ(service.wait(), 1);
+  EXPECT_NE(service.read_error_output().find("cannot open database file"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tapro

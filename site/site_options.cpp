@@ -1,0 +1,33 @@
+#include "site_options.h"
+
+#include <array>
+
+#include "cli/flags.h"
+#include "http/listen_address.h"
+
+namespace tapro::site {
+namespace {
+
+const std::array<FlagSpec, 3> kFlags{{
+    {"listen", "TAPRO_SITE_LISTEN", "127.0.0.1:8080", "address and port to serve on"},
+    {"root", "TAPRO_SITE_ROOT", "www", "the web folder to serve"},
+    {"help", "", "", "show this help and exit", false, true},
+}};
+
+}  // namespace
+
+SiteOptions parse_site_options(int argc, const char* const* argv) {
+  const Flags flags = Flags::parse(kFlags, argc, argv);
+  SiteOptions options;
+  options.show_help = flags.is_set("help");
+  if (options.show_help) return options;
+  options.listen = parse_listen_address(flags.value("listen"));
+  options.root = flags.value("root");
+  return options;
+}
+
+std::string site_usage() {
+  return usage_text("tapro-site", "Serves Tapro's web folder for development.", kFlags);
+}
+
+}  // namespace tapro::site

@@ -1,0 +1,21 @@
+// The site server's settings, from its flags and their environment variables.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "http/asio.h"
+
+namespace tapro::site {
+
+struct SiteOptions {
+  bool show_help = false;
+  tcp::endpoint listen;
+  std::filesystem::path root;
+};
+
+// Throws std::invalid_argument with a message for the user on bad flags.
+SiteOptions parse_site_options(int argc, const char* const* argv);
+std::string site_usage();
+
+}  // namespace tapro::site

@@ -1,0 +1,150 @@
+#include "dev_server.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/http_client.h"
+#include "support/running_server.h"
+#include "support/temporary_folder.h"
+
+namespace tapro::site {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::send_raw;
+using testing::send_request;
+
+void write_file(const fs::path& path, std::string_view contents) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << contents;
+}
+
+// A web folder with one file of each kind, the site's pages, a folder, and a
+// secret beside the folder that no request may reach.
+class DevServer : public ::testing::Test {
+ protected:
+  DevServer() {
+    const fs::path root = temp_.path() / "www";
+    for (const char* page :
+         {"index", "landing", "admin", "privacy", "terms", "support", "contact"}) {
+      write_file(root / (std::string(page) + ".html"), std::string("page:") + page);
+    }
+    write_file(root / "app" / "app.js", "console.log(1)");
+    write_file(root / "app" / "app.css", "body{}");
+    write_file(root / "icons" / "icon-32.png", "\x89PNG");
+    write_file(root / "screenshots" / "pos.jpg", "jpeg");
+    write_file(root / "downloads" / "Tapro_2.4.7_aarch64.dmg", "dmg");
+    write_file(root / "favicon.ico", "ico");
+    write_file(root / "a b.html", "spaced");
+    write_file(temp_.path() / "secret.txt", "secret");
+    fs::create_symlink(temp_.path() / "secret.txt", root / "leak.txt");
+    folder_ = std::make_unique<WebFolder>(root);
+    server_ = std::make_unique<testing::RunningServer>(
+        [this](const Request& request) -> asio::awaitable<Response> {
+          co_return serve_dev_request(*folder_, request);
+        },
+        text_response);
+  }
+
+  Response get(std::string_view target) {
+    return send_request(server_->port(), http::verb::get, target);
+  }
+
+  testing::TemporaryFolder temp_;
+  std::unique_ptr<WebFolder> folder_;
+  std::unique_ptr<testing::RunningServer> server_;
+};
+
+struct Expected {
+  std::string target;
+  http::status status;
+  std::string content_type;
+  std::string body;
+};
+
+TEST_F(DevServer, RoutesFilesAndFallback) {
+  const std::vector<Expected> cases{
+      {"/", http::status::ok, "text/html", "page:landing"},
+      {"/app", http::status::ok, "text/html", "page:index"},
+      {"/login", http::status::ok, "text/html", "page:index"},
+      {"/admin", http::status::ok, "text/html", "page:admin"},
+      {"/privacy", http::status::ok, "text/html", "page:privacy"},
+      {"/terms", http::status::ok, "text/html", "page:terms"},
+      {"/support", http::status::ok, "text/html", "page:support"},
+      {"/contact?from=mail", http::status::ok, "text/html", "page:contact"},
+      {"/landing.html", http::status::ok, "text/html", "page:landing"},
+      {"/app/app.js?v=3", http::status::ok, "text/javascript", "console.log(1)"},
+      {"/app/app.css", http::status::ok, "text/css", "body{}"},
+      {"/icons/icon-32.png", http::status::ok, "image/png", "\x89PNG"},
+      {"/screenshots/pos.jpg", http::status::ok, "image/jpeg", "jpeg"},
+      {"/downloads/Tapro_2.4.7_aarch64.dmg", http::status::ok, "application/x-apple-diskimage",
+       "dmg"},
+      {"/favicon.ico", http::status::ok, "text/plain", "ico"},
+      {"/a%20b.html", http::status::ok, "text/html", "spaced"},
+      {"//app/./app.css", http::status::ok, "text/css", "body{}"},
+      // Paths that name no file get the POS page, as a single-page app needs.
+      {"/api/download?file=x", http::status::ok, "text/html", "page:index"},
+      {"/tabs/42", http::status::ok, "text/html", "page:index"},
+      {"/app/missing.js", http::status::ok, "text/html", "page:index"},
+      {"/index.html/more", http::status::ok, "text/html", "page:index"},
+      {"/%zz", http::status::ok, "text/html", "page:index"},
+      // Folders cannot be read as files.
+      {"/downloads", http::status::internal_server_error, "text/plain", "Server Error"},
+      {"/icons/", http::status::internal_server_error, "text/plain", "Server Error"},
+  };
+  for (const auto& [target, status, type, body] : cases) {
+    const Response response = get(target);
+    EXPECT_EQ(response.result(), status) << target;
+    EXPECT_EQ(response[http::field::content_type], type) << target;
+    EXPECT_EQ(response.body(), body) << target;
+  }
+}
+
+TEST_F(DevServer, NoPathLeadsOutOfTheFolder) {
+  const std::string long_path = "/" + std::string(3000, 'a');
+  for (const std::string& target : std::vector<std::string>{
+           "/../secret.txt", "/app/../../secret.txt", "/%2e%2e/secret.txt", "/%2E%2E%2Fsecret.txt",
+           "/app/..%2f..%2fsecret.txt", "/..\\secret.txt", "/leak.txt", "/secret.txt%00.html",
+           "/index.html%00", long_path}) {
+    const Response response = get(target);
+    EXPECT_EQ(response.result(), http::status::ok) << target;
+    EXPECT_EQ(response.body(), "page:index") << target;
+  }
+}
+
+TEST_F(DevServer, AbsoluteAndOddTargetsNeverReachTheFileSystemRoot) {
+  for (const char* target : {"http://localhost/etc/passwd", "/etc/passwd", "//etc/passwd"}) {
+    const Response response = get(target);
+    EXPECT_NE(response.body().find("page:"), std::string::npos) << target;
+  }
+}
+
+TEST_F(DevServer, HeadAnnouncesTheLengthWithoutTheBody) {
+  const Response response = send_request(server_->port(), http::verb::head, "/app/app.js");
+  EXPECT_EQ(response.result(), http::status::ok);
+  EXPECT_EQ(response[http::field::content_length], "14");
+  EXPECT_TRUE(response.body().empty());
+}
+
+TEST_F(DevServer, MissingIndexGivesNotFound) {
+  fs::remove(temp_.path() / "www" / "index.html");
+  const Response response = get("/nothing-here");
+  EXPECT_EQ(response.result(), http::status::not_found);
+  EXPECT_EQ(response[http::field::content_type], "text/plain");
+  EXPECT_EQ(response.body(), "404 Not Found");
+  EXPECT_EQ(get("/app").body(), "404 Not Found");
+  EXPECT_EQ(get("/").body(), "page:landing");
+}
+
+TEST_F(DevServer, MalformedRequestsGetPlainTextErrors) {
+  const Response response = send_raw(server_->port(), "NOT HTTP AT ALL\r\n\r\n");
+  EXPECT_EQ(response.result(), http::status::bad_request);
+  EXPECT_EQ(response[http::field::content_type], "text/plain");
+  const Response oversized =
+      send_raw(server_->port(), "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(oversized.result(), http::status::request_header_fields_too_large);
+}
+
+}  // namespace
+}  // namespace tapro::site

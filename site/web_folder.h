@@ -1,0 +1,30 @@
+// Reads files of the web folder by URL path, never outside it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tapro::site {
+
+class WebFolder {
+ public:
+  // Throws std::invalid_argument when `root` is not a readable folder.
+  explicit WebFolder(const std::filesystem::path& root);
+
+  enum class Outcome { found, missing, read_error };
+  struct File {
+    Outcome outcome;
+    std::string contents;
+  };
+
+  // The file a decoded-or-not URL path names. Paths that would leave the
+  // folder (.. segments, encoded slashes or NUL bytes, symbolic links that
+  // point out, over-long paths) are missing.
+  File read(std::string_view url_path) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace tapro::site
