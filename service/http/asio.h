@@ -2,10 +2,12 @@
 // std::exchange without including <utility>, so it must come first.
 #pragma once
 
+// clang-format off
+#include <utility>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <utility>
+// clang-format on
 
 namespace tapro {
 namespace asio = boost::asio;

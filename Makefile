@@ -1,0 +1,41 @@
+# Tapro's one entry point. `make run` sets up, builds and starts everything;
+# `make test` sets up, builds and runs every test.
+
+RELEASE_DIR := build/release
+ASAN_DIR := build/asan
+JOBS ?= 2
+
+.PHONY: all setup web build build-asan run test format format-check clean
+
+all: build
+
+setup:
+	scripts/setup
+
+web: setup
+	npm run build
+
+build: web
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAPRO_BUILD_TESTS=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+# The C++ tests run in a separate build with AddressSanitizer and UBSan.
+build-asan: setup
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAPRO_SANITIZE=ON -DTAPRO_BUILD_SHELL=OFF
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+
+run: build
+	scripts/run
+
+test: build build-asan
+	TAPRO_RELEASE_DIR=$(RELEASE_DIR) TAPRO_ASAN_DIR=$(ASAN_DIR) scripts/test
+
+format: setup
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	npx prettier --write --log-level warn .
+
+format-check: setup
+	scripts/check-format
+
+clean:
+	rm -rf build www/app

@@ -1,0 +1,38 @@
+import { describe, expect, it, vi } from "vitest";
+
+vi.stubGlobal("__TAPRO_PRODUCTION_API__", "https://api.example");
+const { chooseApiBase, LOCAL_SERVICE_URL } = await import("./service-url");
+
+describe("chooseApiBase", () => {
+  const production = "https://api.example";
+  const page = {
+    hasDesktopShell: false,
+    userAgent: "Mozilla/5.0",
+    protocol: "http:",
+    hostname: "",
+  };
+
+  it.each([
+    [
+      "inside the desktop shell",
+      { ...page, hasDesktopShell: true, hostname: "localhost" },
+      production,
+    ],
+    [
+      "a user agent naming Tapro",
+      { ...page, userAgent: "Mozilla/5.0 Tapro/2.4.7", hostname: "localhost" },
+      production,
+    ],
+    ["a local file", { ...page, protocol: "file:" }, LOCAL_SERVICE_URL],
+    ["localhost", { ...page, hostname: "localhost" }, LOCAL_SERVICE_URL],
+    ["127.0.0.1", { ...page, hostname: "127.0.0.1" }, LOCAL_SERVICE_URL],
+    ["a public host", { ...page, protocol: "https:", hostname: "tapro.example" }, production],
+    [
+      "a host that only starts like localhost",
+      { ...page, hostname: "localhost.example" },
+      production,
+    ],
+  ])("%s", (_, origin, expected) => {
+    expect(chooseApiBase(origin, production)).toBe(expected);
+  });
+});

@@ -1,0 +1,40 @@
+import type { Browser } from "playwright-core";
+import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
+
+import { launchChromium, newTestContext } from "./browser";
+
+describe("the POS page on the site server", () => {
+  let browser: Browser;
+  beforeAll(async () => {
+    browser = await launchChromium();
+  });
+  afterAll(() => browser?.close());
+
+  it("opens at /app with its title and reaches the service", async () => {
+    const page = await (await newTestContext(browser)).newPage();
+    const response = await page.goto(`${inject("siteUrl")}/app`);
+    expect(response?.status()).toBe(200);
+    expect(await page.title()).toBe("Tapro - Point of Sale System");
+    await expect
+      .poll(() => page.locator("#service-status").textContent())
+      .toBe("Service connected");
+  });
+
+  it("loads the bundled Inter face, not a remote one", async () => {
+    const page = await (await newTestContext(browser)).newPage();
+    const remote: string[] = [];
+    page.on("request", (request) => {
+      const url = new URL(request.url());
+      if (!["127.0.0.1", "localhost"].includes(url.hostname)) remote.push(request.url());
+    });
+    await page.goto(`${inject("siteUrl")}/app`);
+    await page.evaluate(() => document.fonts.ready);
+    const loadedInter = await page.evaluate(() =>
+      [...document.fonts]
+        .filter((face) => face.family.replace(/"/g, "") === "Inter" && face.status === "loaded")
+        .map((face) => face.weight),
+    );
+    expect(loadedInter).toContain("700");
+    expect(remote).toEqual([]);
+  });
+});
