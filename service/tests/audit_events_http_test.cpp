@@ -1,6 +1,8 @@
 // The activity log, the live event stream and idempotent writes, over HTTP.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/event_stream.h"
 #include "support/test_service.h"
 
@@ -111,15 +113,29 @@ TEST_F(Records, EventsReachOnlyTheirOwnBusinesssStreams) {
   EXPECT_EQ(EventStream(service_.port(), "bogus").status(), http::status::unauthorized);
 }
 
-TEST_F(Records, RevokingASessionClosesItsStream) {
-  EventStream stream(service_.port(), server_.token);
-  ASSERT_EQ(stream.next_frame(milliseconds(2000)), ": connected");
-  service_.call(http::verb::delete_, "/users/" + server_.id, admin_.token);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  while (stream.next_frame(milliseconds(100)) && std::chrono::steady_clock::now() < deadline) {
+TEST_F(Records, EndingASessionClosesItsStream) {
+  const std::string console = service_.add_operator("operator", "operator secret");
+  const Account other = service_.add_business("Other Bar");
+  const std::vector<std::pair<std::string, std::function<void()>>> endings{
+      {"deleting the user",
+       [&] { service_.call(http::verb::delete_, "/users/" + server_.id, admin_.token); }},
+      {"suspending the business",
+       [&] {
+         service_.call(http::verb::put, "/super-admin/businesses/" + other.business_id, console,
+                       {{"is_active", false}});
+       }},
+  };
+  std::vector<std::string> tokens{server_.token, other.token};
+  for (std::size_t index = 0; index < endings.size(); ++index) {
+    EventStream stream(service_.port(), tokens[index]);
+    ASSERT_EQ(stream.next_frame(milliseconds(2000)), ": connected");
+    endings[index].second();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!stream.ended() && std::chrono::steady_clock::now() < deadline) {
+      stream.next_frame(milliseconds(100));
+    }
+    EXPECT_TRUE(stream.ended()) << "the stream stayed open after " << endings[index].first;
   }
-  EXPECT_EQ(stream.next_frame(milliseconds(100)), std::nullopt);
-  EXPECT_LT(std::chrono::steady_clock::now(), deadline) << "the stream stayed open";
 }
 
 TEST_F(Records, AWriteRepeatedWithItsKeyIsAppliedOnce) {

@@ -15,6 +15,8 @@ class EventStream {
   EventStream(unsigned short port, const std::string& token);
 
   http::status status() const { return status_; }
+  // True once the service has ended the stream or closed the connection.
+  bool ended() const { return ended_; }
   // The next frame ("data: {...}" or ": heartbeat"), without the blank line;
   // nothing when the stream ends or `wait` passes first.
   std::optional<std::string> next_frame(std::chrono::milliseconds wait);
