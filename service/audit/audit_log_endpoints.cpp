@@ -38,12 +38,12 @@ Response record_entry(Call& call) {
 
   const std::string id = new_uuid();
   call.db.execute(
-      std::string("INSERT INTO audit_logs (business_id, ") + kEntryColumns +
-          ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      sql_of({"INSERT INTO audit_logs (business_id, ", kEntryColumns,
+              ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"}),
       {call.session.business_id, id, call.session.user_id, call.session.name, action, entity_type,
        entity_id, details, bar_id ? Value(*bar_id) : Value(nullptr), call.now_text()});
   const Rows rows = call.db.query(
-      std::string("SELECT ") + kEntryColumns + " FROM audit_logs WHERE business_id = ? AND id = ?",
+      sql_of({"SELECT ", kEntryColumns, " FROM audit_logs WHERE business_id = ? AND id = ?"}),
       {call.session.business_id, id});
   return json_response(http::status::created, entry_json(rows.front()));
 }
@@ -76,8 +76,7 @@ std::int64_t limit_of(const Call& call) {
 }
 
 Response list_entries(Call& call) {
-  std::string sql =
-      std::string("SELECT ") + kEntryColumns + " FROM audit_logs WHERE business_id = ?";
+  std::string sql = sql_of({"SELECT ", kEntryColumns, " FROM audit_logs WHERE business_id = ?"});
   Params params{call.session.business_id};
   if (const auto bar_id = call.query("bar_id"); bar_id && !bar_id->empty()) {
     sql += " AND bar_id = ?";

@@ -58,14 +58,14 @@ std::optional<Session> find_session(Database& database, const std::string& token
                                     TimePoint now) {
   if (token.empty() || token.size() > 128) return std::nullopt;
   return session_from(database.query(
-      std::string(kSessionColumns) +
-          "JOIN sessions s ON s.user_id = u.id "
-          "WHERE s.token_hash = ? AND s.kind = ? AND s.expires_at > ? AND b.is_active = 1",
+      sql_of({kSessionColumns,
+              "JOIN sessions s ON s.user_id = u.id "
+              "WHERE s.token_hash = ? AND s.kind = ? AND s.expires_at > ? AND b.is_active = 1"}),
       {token_hash(token), std::string(kind_text(kind)), iso_time(now)}));
 }
 
 std::optional<Session> session_of_user(Database& database, const std::string& user_id) {
-  return session_from(database.query(std::string(kSessionColumns) + "WHERE u.id = ?", {user_id}));
+  return session_from(database.query(sql_of({kSessionColumns, "WHERE u.id = ?"}), {user_id}));
 }
 
 void revoke_user_tokens(Database& database, const std::string& user_id) {

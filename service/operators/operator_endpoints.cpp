@@ -53,7 +53,7 @@ constexpr const char* kBusinessQuery =
     "FROM businesses b LEFT JOIN plans p ON p.id = b.plan_id ";
 
 Row find_business(Call& call, const std::string& id) {
-  Rows rows = call.db.query(std::string(kBusinessQuery) + "WHERE b.id = ?", {id});
+  Rows rows = call.db.query(sql_of({kBusinessQuery, "WHERE b.id = ?"}), {id});
   if (rows.empty()) throw not_found("Business " + id);
   return std::move(rows.front());
 }
@@ -61,7 +61,7 @@ Row find_business(Call& call, const std::string& id) {
 Response list_businesses(Call& call) {
   nlohmann::json businesses = nlohmann::json::array();
   for (const Row& row :
-       call.db.query(std::string(kBusinessQuery) + "ORDER BY b.created_at DESC, b.id")) {
+       call.db.query(sql_of({kBusinessQuery, "ORDER BY b.created_at DESC, b.id"}))) {
     businesses.push_back(business_json(row));
   }
   return json_response(http::status::ok, businesses);

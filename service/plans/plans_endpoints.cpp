@@ -26,9 +26,9 @@ nlohmann::json plan_json(const Row& row) {
 
 Response plan_list(Call& call, bool active_only) {
   nlohmann::json plans = nlohmann::json::array();
-  for (const Row& row :
-       call.db.query(std::string("SELECT ") + kPlanColumns + " FROM plans WHERE is_deleted = 0" +
-                     (active_only ? " AND is_active = 1" : "") + " ORDER BY price_cents, name")) {
+  for (const Row& row : call.db.query(
+           sql_of({"SELECT ", kPlanColumns, " FROM plans WHERE is_deleted = 0",
+                   active_only ? " AND is_active = 1" : "", " ORDER BY price_cents, name"}))) {
     plans.push_back(plan_json(row));
   }
   return json_response(http::status::ok, plans);
@@ -36,7 +36,7 @@ Response plan_list(Call& call, bool active_only) {
 
 Row find_plan(Call& call, const std::string& id) {
   Rows rows = call.db.query(
-      std::string("SELECT ") + kPlanColumns + " FROM plans WHERE id = ? AND is_deleted = 0", {id});
+      sql_of({"SELECT ", kPlanColumns, " FROM plans WHERE id = ? AND is_deleted = 0"}), {id});
   if (rows.empty()) throw not_found("Plan " + id);
   return std::move(rows.front());
 }
@@ -67,8 +67,8 @@ Response create_plan(Call& call) {
   const PlanFields fields = plan_fields(call.body());
   const std::string id = new_uuid();
   call.db.execute(
-      std::string("INSERT INTO plans (") + kPlanColumns +
-          ", is_deleted) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
+      sql_of({"INSERT INTO plans (", kPlanColumns,
+              ", is_deleted) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"}),
       {id, fields.name, fields.price_cents, fields.billing_period, fields.max_bars,
        fields.max_users, fields.max_drinks, std::int64_t{fields.is_active}, call.now_text()});
   return json_response(http::status::created, plan_json(find_plan(call, id)));

@@ -22,6 +22,12 @@ std::int64_t Row::integer(std::size_t column) const {
   return 0;
 }
 
+std::string sql_of(std::initializer_list<std::string_view> pieces) {
+  std::string sql;
+  for (std::string_view piece : pieces) sql.append(piece);
+  return sql;
+}
+
 WriteTransaction::~WriteTransaction() {
   if (!done_) {
     try {

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -29,6 +32,9 @@ class Row {
 };
 
 using Rows = std::vector<Row>;
+
+// One statement from its pieces, so a column list can be kept in one place.
+std::string sql_of(std::initializer_list<std::string_view> pieces);
 
 // Thrown when a write breaks a UNIQUE or PRIMARY KEY constraint, so that
 // callers can answer "already taken" instead of a server error.

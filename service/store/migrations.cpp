@@ -78,8 +78,8 @@ const std::array<std::vector<std::string_view>, 1> kSteps{{
              bar_id TEXT,
              created_at TEXT NOT NULL,
              PRIMARY KEY (business_id, id)))",
-        "CREATE INDEX audit_logs_by_time ON audit_logs (business_id, created_at)",
-        "CREATE INDEX audit_logs_by_bar ON audit_logs (business_id, bar_id, created_at)",
+        "CREATE INDEX audit_logs_by_time ON audit_logs (business_id, created_at, id)",
+        "CREATE INDEX audit_logs_by_bar ON audit_logs (business_id, bar_id, created_at, id)",
         R"(CREATE TABLE idempotent_answers (
              business_id TEXT NOT NULL,
              idempotency_key TEXT NOT NULL,

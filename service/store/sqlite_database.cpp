@@ -37,7 +37,8 @@ Value column_value(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-SqliteDatabase::SqliteDatabase(const std::string& path) : connection_(path) {}
+SqliteDatabase::SqliteDatabase(const std::string& path, std::shared_ptr<std::mutex> write_lock)
+    : connection_(path), write_lock_(std::move(write_lock)) {}
 
 SqliteDatabase::~SqliteDatabase() {
   for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
@@ -109,8 +110,21 @@ std::int64_t SqliteDatabase::execute(const std::string& sql, const Params& param
   return sqlite3_changes64(connection_.handle());
 }
 
-void SqliteDatabase::begin_write() { connection_.execute("BEGIN IMMEDIATE"); }
-void SqliteDatabase::commit() { connection_.execute("COMMIT"); }
-void SqliteDatabase::rollback() { connection_.execute("ROLLBACK"); }
+void SqliteDatabase::begin_write() {
+  std::unique_lock<std::mutex> writing;
+  if (write_lock_) writing = std::unique_lock(*write_lock_);
+  connection_.execute("BEGIN IMMEDIATE");
+  writing_ = std::move(writing);
+}
+
+void SqliteDatabase::commit() {
+  const auto release = std::move(writing_);
+  connection_.execute("COMMIT");
+}
+
+void SqliteDatabase::rollback() {
+  const auto release = std::move(writing_);
+  connection_.execute("ROLLBACK");
+}
 
 }  // namespace tapro

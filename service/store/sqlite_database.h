@@ -1,9 +1,13 @@
 // The storage interface on one SQLite connection. Prepared statements are
 // kept per SQL text, so a repeated query is parsed once per connection.
+// Connections of one process may share a write lock: writers then queue on
+// it in turn instead of polling SQLite's busy timeout, whose sleeps would
+// show as latency under load.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "store/database.h"
 #include "store/sqlite_connection.h"
@@ -14,7 +18,8 @@ namespace tapro {
 
 class SqliteDatabase : public Database {
  public:
-  explicit SqliteDatabase(const std::string& path);
+  explicit SqliteDatabase(const std::string& path,
+                          std::shared_ptr<std::mutex> write_lock = nullptr);
   ~SqliteDatabase() override;
 
   Rows query(const std::string& sql, const Params& params = {}) override;
@@ -28,6 +33,8 @@ class SqliteDatabase : public Database {
   [[noreturn]] void fail(const std::string& sql);
 
   SqliteConnection connection_;
+  std::shared_ptr<std::mutex> write_lock_;
+  std::unique_lock<std::mutex> writing_;
   std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
 };
 

@@ -12,7 +12,7 @@ namespace {
 
 Row find_user(Call& call, const std::string& id) {
   Rows rows = call.db.query(
-      std::string("SELECT ") + kUserColumns + " FROM users WHERE business_id = ? AND id = ?",
+      sql_of({"SELECT ", kUserColumns, " FROM users WHERE business_id = ? AND id = ?"}),
       {call.session.business_id, id});
   if (rows.empty()) throw not_found("User " + id);
   return std::move(rows.front());
@@ -38,9 +38,10 @@ std::string chosen_id(const JsonBody& body) {
 
 Response list_users(Call& call) {
   nlohmann::json users = nlohmann::json::array();
-  for (const Row& row : call.db.query(std::string("SELECT ") + kUserColumns +
-                                          " FROM users WHERE business_id = ? ORDER BY created_at",
-                                      {call.session.business_id})) {
+  for (const Row& row :
+       call.db.query(sql_of({"SELECT ", kUserColumns,
+                             " FROM users WHERE business_id = ? ORDER BY created_at"}),
+                     {call.session.business_id})) {
     users.push_back(user_json(row));
   }
   return json_response(http::status::ok, users);
