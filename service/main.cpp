@@ -1,14 +1,40 @@
 // tapro-service: Tapro's HTTP/JSON service.
 #include <iostream>
 
-#include "app/service_handler.h"
+#include "app/service_app.h"
 #include "app/service_options.h"
+#include "demo/demo_business.h"
 #include "http/json.h"
 #include "http/run_until_signal.h"
-#include "store/sqlite_connection.h"
+#include "operators/first_operator.h"
+#include "store/sqlite_database.h"
+
+namespace {
+
+using namespace tapro;
+
+// Start-up work on the database before serving: the first operator and,
+// with --demo, the demo business. Passwords shown here are shown only once.
+void prepare_accounts(const ServiceOptions& options, ServiceContext& context) {
+  SqliteDatabase database(options.database.target);
+  const TimePoint now = context.clock();
+  if (const auto generated = ensure_first_operator(
+          database, context.hasher, options.operator_username, options.operator_password, now)) {
+    std::cout << "Created the operator account \"" << options.operator_username
+              << "\" with the password " << *generated
+              << " (shown only now; change it in the operator console)" << std::endl;
+  }
+  if (options.demo) {
+    const DemoAccounts demo = prepare_demo_business(database, context.hasher, now);
+    std::cout << "Demo business ready. Sign in as " << demo.admin_username << " / "
+              << demo.admin_password << " (administrator) or " << demo.bartender_username << " / "
+              << demo.bartender_password << " (bartender)" << std::endl;
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  using namespace tapro;
   ServiceOptions options;
   try {
     options = parse_service_options(argc, argv);
@@ -25,14 +51,15 @@ int main(int argc, char** argv) {
     if (options.database.kind != DatabaseLocation::Kind::sqlite) {
       throw std::runtime_error("PostgreSQL is not supported by this build yet; use sqlite:PATH");
     }
-    SqliteConnection database(options.database.target);
-
     asio::io_context io;
-    HttpServer server(io, options.listen, ServiceHandler(CorsPolicy(options.allowed_origins)),
-                      json_error);
+    ServiceApp app(
+        io, {.database_path = options.database.target, .allowed_origins = options.allowed_origins});
+    HttpServer server(io, options.listen, app.handler(), json_error);
     std::cout << "tapro-service listening on " << endpoint_url(server.local_endpoint())
               << " (database " << options.database.target << ")" << std::endl;
-    run_until_signal(io, server);
+    // Requests wait in the socket's queue until run_until_signal starts serving.
+    prepare_accounts(options, app.context());
+    run_until_signal(io, server, [&app] { app.stop(); });
     std::cout << "tapro-service stopped" << std::endl;
   } catch (const std::exception& error) {
     std::cerr << "tapro-service: " << error.what() << '\n';

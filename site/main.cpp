@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     asio::io_context io;
     HttpServer server(
         io, options.listen,
-        [&folder](const Request& request) -> asio::awaitable<Response> {
+        [&folder](const Request& request) -> asio::awaitable<Reply> {
           co_return serve_dev_request(folder, request);
         },
         text_response, ServerLimits{.body_bytes = 64 * 1024});

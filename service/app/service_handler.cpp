@@ -1,25 +1,41 @@
 #include "app/service_handler.h"
 
+#include "audit/audit_log_endpoints.h"
+#include "auth/auth_endpoints.h"
+#include "bars/bars_endpoints.h"
+#include "events/events_endpoint.h"
 #include "http/json.h"
+#include "operators/operator_endpoints.h"
+#include "plans/plans_endpoints.h"
+#include "settings/settings_endpoints.h"
+#include "users/users_endpoints.h"
 
 namespace tapro {
 namespace {
 
-asio::awaitable<Response> health(const Request&, const PathParams&) {
+asio::awaitable<Reply> health(const Request&, const PathParams&) {
   co_return json_response(http::status::ok, {{"status", "ok"}});
 }
 
 }  // namespace
 
-ServiceHandler::ServiceHandler(CorsPolicy cors) : cors_(std::move(cors)) {
+ServiceHandler::ServiceHandler(CorsPolicy cors, ServiceContext& context) : cors_(std::move(cors)) {
   router_.add(http::verb::get, "/health", health);
+  add_auth_endpoints(router_, context);
+  add_users_endpoints(router_, context);
+  add_bars_endpoints(router_, context);
+  add_settings_endpoints(router_, context);
+  add_audit_log_endpoints(router_, context);
+  add_events_endpoint(router_, context);
+  add_plans_endpoints(router_, context);
+  add_operator_endpoints(router_, context);
 }
 
-asio::awaitable<Response> ServiceHandler::operator()(const Request& request) const {
+asio::awaitable<Reply> ServiceHandler::operator()(const Request& request) const {
   if (CorsPolicy::is_preflight(request)) co_return cors_.answer_preflight(request);
-  Response response = co_await router_.dispatch(request);
-  cors_.decorate(request, response);
-  co_return response;
+  Reply reply = co_await router_.dispatch(request);
+  cors_.decorate(request, reply.response);
+  co_return reply;
 }
 
 }  // namespace tapro

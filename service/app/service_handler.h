@@ -1,6 +1,7 @@
 // The service's answer to every request: CORS first, then the routes.
 #pragma once
 
+#include "api/service_context.h"
 #include "http/cors.h"
 #include "http/router.h"
 
@@ -8,9 +9,9 @@ namespace tapro {
 
 class ServiceHandler {
  public:
-  explicit ServiceHandler(CorsPolicy cors);
+  ServiceHandler(CorsPolicy cors, ServiceContext& context);
 
-  asio::awaitable<Response> operator()(const Request& request) const;
+  asio::awaitable<Reply> operator()(const Request& request) const;
 
  private:
   CorsPolicy cors_;

@@ -14,6 +14,9 @@ struct ServiceOptions {
   tcp::endpoint listen;
   DatabaseLocation database;
   std::vector<std::string> allowed_origins;
+  std::string operator_username;
+  std::string operator_password;  // empty: generate one for the first operator
+  bool demo = false;
 };
 
 // Throws std::invalid_argument with a message for the user on bad flags.

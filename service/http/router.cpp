@@ -48,7 +48,7 @@ void Router::add(http::verb method, std::string_view pattern, RouteHandler handl
   routes_.push_back({method, split_path(pattern), std::move(handler)});
 }
 
-asio::awaitable<Response> Router::dispatch(const Request& request) const {
+asio::awaitable<Reply> Router::dispatch(const Request& request) const {
   const std::string_view path = without_api_prefix(target_path(request.target()));
   const auto segments = split_path(path);
   std::string allowed;

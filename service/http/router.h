@@ -13,7 +13,7 @@
 namespace tapro {
 
 using PathParams = std::map<std::string, std::string, std::less<>>;
-using RouteHandler = std::function<asio::awaitable<Response>(const Request&, const PathParams&)>;
+using RouteHandler = std::function<asio::awaitable<Reply>(const Request&, const PathParams&)>;
 
 class Router {
  public:
@@ -21,7 +21,7 @@ class Router {
 
   // The route's answer; a JSON 404 for an unknown path and a JSON 405 (with
   // Allow) for a known path asked with another method.
-  asio::awaitable<Response> dispatch(const Request& request) const;
+  asio::awaitable<Reply> dispatch(const Request& request) const;
 
  private:
   struct Route {

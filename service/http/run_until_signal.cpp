@@ -4,10 +4,12 @@
 
 namespace tapro {
 
-void run_until_signal(asio::io_context& io, HttpServer& server) {
+void run_until_signal(asio::io_context& io, HttpServer& server, std::function<void()> on_stop) {
   asio::signal_set signals(io, SIGINT, SIGTERM);
   signals.async_wait([&](const beast::error_code& error, int) {
-    if (!error) server.stop();
+    if (error) return;
+    server.stop();
+    if (on_stop) on_stop();
   });
   server.start();
   io.run();

@@ -85,6 +85,7 @@ asio::awaitable<void> HttpServer::serve(tcp::socket socket) {
   StreamRegistration registration(open_streams_, stream);
   beast::flat_buffer buffer;
   beast::error_code error;
+  const std::string peer_address = stream.socket().remote_endpoint(error).address().to_string();
 
   while (!stopping_) {
     http::request_parser<http::string_body> parser;
@@ -98,8 +99,14 @@ asio::awaitable<void> HttpServer::serve(tcp::socket socket) {
       co_return;
     }
 
-    const Request request = parser.release();
-    Response response = co_await respond(request);
+    Request request = parser.release();
+    request.set(kPeerAddressField, peer_address);
+    Reply reply = co_await respond(request);
+    if (reply.streamer) {
+      co_await stream_body(stream, reply);
+      break;
+    }
+    Response& response = reply.response;
     response.keep_alive(request.keep_alive() && response.keep_alive());
     if (request.method() == http::verb::head) {
       // A HEAD answer announces the length of the body it leaves out.
@@ -115,7 +122,26 @@ asio::awaitable<void> HttpServer::serve(tcp::socket socket) {
   stream.socket().shutdown(tcp::socket::shutdown_send, error);
 }
 
-asio::awaitable<Response> HttpServer::respond(const Request& request) {
+asio::awaitable<void> HttpServer::stream_body(beast::tcp_stream& stream, Reply& reply) {
+  reply.response.keep_alive(false);
+  reply.response.chunked(true);
+  http::response_serializer<http::string_body> serializer(reply.response);
+  beast::error_code error;
+  stream.expires_after(limits_.write_timeout);
+  co_await http::async_write_header(stream, serializer,
+                                    asio::redirect_error(asio::use_awaitable, error));
+  if (error) co_return;
+  // The streamer sets its own deadline for each write; between them the
+  // connection may stay quiet for as long as the stream lasts.
+  stream.expires_never();
+  try {
+    co_await reply.streamer(stream);
+  } catch (const std::exception& failure) {
+    std::cerr << "stream failed: " << failure.what() << '\n';
+  }
+}
+
+asio::awaitable<Reply> HttpServer::respond(const Request& request) {
   try {
     co_return co_await handler_(request);
   } catch (const std::exception& failure) {

@@ -3,6 +3,9 @@
 // answer. Requests that cannot be read (malformed, too large) are answered by
 // the error page before they reach the handler.
 //
+// Every request reaches the handler with the field `kPeerAddressField` set to
+// the client's IP address, replacing any value the client sent.
+//
 // The server's io_context is run by one thread; handlers that block must move
 // their work elsewhere and co_await it.
 #pragma once
@@ -27,7 +30,7 @@ struct ServerLimits {
 
 class HttpServer {
  public:
-  using Handler = std::function<asio::awaitable<Response>(const Request&)>;
+  using Handler = std::function<asio::awaitable<Reply>(const Request&)>;
   using ErrorPage = std::function<Response(http::status, std::string_view message)>;
 
   HttpServer(asio::io_context& io, const tcp::endpoint& endpoint, Handler handler,
@@ -46,7 +49,8 @@ class HttpServer {
  private:
   asio::awaitable<void> accept_loop();
   asio::awaitable<void> serve(tcp::socket socket);
-  asio::awaitable<Response> respond(const Request& request);
+  asio::awaitable<Reply> respond(const Request& request);
+  asio::awaitable<void> stream_body(beast::tcp_stream& stream, Reply& reply);
   asio::awaitable<void> refuse(beast::tcp_stream& stream, beast::flat_buffer& buffer,
                                const beast::error_code& read_error);
 

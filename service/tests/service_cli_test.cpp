@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "store/sqlite_connection.h"
 #include "support/child_process.h"
@@ -42,7 +43,8 @@ TEST(ServiceProgram, ServesUntilTerminatedAndCreatesTheDatabase) {
     TemporaryFolder folder;
     const auto database = folder.path() / "var" / "tapro.db";
     ChildProcess service(TAPRO_SERVICE_BINARY,
-                         {"--listen", "127.0.0.1:0", "--database", "sqlite:" + database.string()});
+                         {"--listen", "127.0.0.1:0", "--database", "sqlite:" + database.string(),
+                          "--operator-password", "chosen operator password"});
     const unsigned short port = testing::port_from_start_line(service.read_line());
     EXPECT_EQ(testing::send_request(port, http::verb::get, "/api/health").result(),
               http::status::ok);
@@ -50,6 +52,52 @@ TEST(ServiceProgram, ServesUntilTerminatedAndCreatesTheDatabase) {
 
     service.send_signal(stop_signal);
     EXPECT_EQ(service.read_line(), "tapro-service stopped");
+    EXPECT_EQ(service.wait(), 0);
+  }
+}
+
+// The word after `marker` in `line`.
+std::string word_after(const std::string& line, const std::string& marker) {
+  const auto start = line.find(marker);
+  if (start == std::string::npos) return {};
+  const auto from = start + marker.size();
+  return line.substr(from, line.find(' ', from) - from);
+}
+
+http::status sign_in(unsigned short port, const std::string& path, const std::string& username,
+                     const std::string& password) {
+  return testing::send_request(
+             port, http::verb::post, path, {},
+             nlohmann::json{{"username", username}, {"password", password}}.dump())
+      .result();
+}
+
+TEST(ServiceProgram, PrintsTheFirstOperatorsPasswordOnceAndDemoAccountsThatSignIn) {
+  TemporaryFolder folder;
+  const std::vector<std::string> arguments{"--listen", "127.0.0.1:0", "--database",
+                                           "sqlite:" + (folder.path() / "t.db").string(), "--demo"};
+  std::string first_admin_password;
+  for (int start = 0; start < 2; ++start) {
+    ChildProcess service(TAPRO_SERVICE_BINARY, arguments);
+    const unsigned short port = testing::port_from_start_line(service.read_line());
+    if (start == 0) {
+      const std::string operator_line = service.read_line();
+      const std::string password = word_after(operator_line, "with the password ");
+      EXPECT_EQ(password.size(), 16u) << operator_line;
+      EXPECT_EQ(sign_in(port, "/super-admin/login", "operator", password), http::status::ok);
+    }
+    const std::string demo_line = service.read_line();
+    const std::string admin_password = word_after(demo_line, "demo-admin / ");
+    const std::string bartender_password = word_after(demo_line, "demo-bartender / ");
+    EXPECT_EQ(sign_in(port, "/auth/login", "demo-admin", admin_password), http::status::ok)
+        << demo_line;
+    EXPECT_EQ(sign_in(port, "/auth/login", "demo-bartender", bartender_password), http::status::ok);
+    if (start == 0) first_admin_password = admin_password;
+    if (start == 1) {
+      EXPECT_EQ(sign_in(port, "/auth/login", "demo-admin", first_admin_password),
+                http::status::unauthorized);
+    }
+    service.send_signal(SIGTERM);
     EXPECT_EQ(service.wait(), 0);
   }
 }

@@ -2,10 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/service_handler.h"
-#include "http/json.h"
-#include "support/http_client.h"
-#include "support/running_server.h"
+#include "support/test_service.h"
 
 namespace tapro {
 namespace {
@@ -18,13 +15,11 @@ constexpr std::string_view kPageOrigin = "http://localhost:8080";
 
 class ServiceHttp : public ::testing::Test {
  protected:
-  ServiceHttp()
-      : server_(ServiceHandler(CorsPolicy({std::string(kPageOrigin)})), json_error,
-                ServerLimits{.header_bytes = 4096, .body_bytes = 1024}) {}
+  ServiceHttp() : service_(ServerLimits{.header_bytes = 4096, .body_bytes = 1024}) {}
 
-  unsigned short port() const { return server_.port(); }
+  unsigned short port() const { return service_.port(); }
 
-  testing::RunningServer server_;
+  testing::TestService service_;
 };
 
 nlohmann::json json_body(const Response& response) {

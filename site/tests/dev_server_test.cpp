@@ -41,7 +41,7 @@ class DevServer : public ::testing::Test {
     fs::create_symlink(temp_.path() / "secret.txt", root / "leak.txt");
     folder_ = std::make_unique<WebFolder>(root);
     server_ = std::make_unique<testing::RunningServer>(
-        [this](const Request& request) -> asio::awaitable<Response> {
+        [this](const Request& request) -> asio::awaitable<Reply> {
           co_return serve_dev_request(*folder_, request);
         },
         text_response);

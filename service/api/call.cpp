@@ -1,0 +1,34 @@
+#include "api/call.h"
+
+#include "api/api_error.h"
+#include "api/ids.h"
+#include "api/query.h"
+#include "idempotency/idempotent_answers.h"
+
+namespace tapro {
+
+std::string Call::path_id(const std::string& name, const std::string& what) const {
+  const auto found = params.find(name);
+  if (found == params.end() || !is_valid_id(found->second)) throw not_found(what);
+  return found->second;
+}
+
+std::optional<std::string> Call::query(std::string_view name) const {
+  return query_value(request.target(), name);
+}
+
+void Call::begin_write() {
+  if (transaction) return;
+  transaction.emplace(db);
+  if (idempotency_key.empty()) return;
+  if (auto kept = kept_answer(db, session.business_id, idempotency_key, request, now)) {
+    throw KeptAnswer{std::move(*kept)};
+  }
+}
+
+void Call::publish(nlohmann::json event) {
+  after_commit.push_back([&events = context.events, business = session.business_id,
+                          event = std::move(event)] { events.publish(business, event); });
+}
+
+}  // namespace tapro

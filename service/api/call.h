@@ -1,0 +1,53 @@
+// One request as a handler sees it, on a database worker: the request, its
+// path parameters, who calls (a staff session or an operator), the database
+// connection (inside the write transaction for writes) and the time.
+// Events and stream closings are queued and carried out after the commit, so
+// nobody hears of a change that was rolled back.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "api/json_body.h"
+#include "api/service_context.h"
+#include "auth/sessions.h"
+#include "http/router.h"
+
+namespace tapro {
+
+// Thrown by begin_write() to end a repeated write with its first answer.
+struct KeptAnswer {
+  Response response;
+};
+
+struct Call {
+  const Request& request;
+  const PathParams& params;
+  Database& db;
+  ServiceContext& context;
+  TimePoint now;
+  Session session;          // the signed-in staff member, for staff routes
+  std::string operator_id;  // the signed-in operator, for operator routes
+  std::vector<std::function<void()>> after_commit;
+  std::string idempotency_key;  // of a staff write; empty when none was sent
+  std::optional<WriteTransaction> transaction;
+
+  JsonBody body() const { return JsonBody::parse(request); }
+  // The path parameter `name`; a 404 naming `what` when it cannot be an id.
+  std::string path_id(const std::string& name, const std::string& what) const;
+  std::optional<std::string> query(std::string_view name) const;
+  std::string now_text() const { return iso_time(now); }
+
+  // Opens the write transaction (routes that hash passwords do it themselves,
+  // after hashing, so the write lock is never held through a slow hash). A
+  // write already applied under this Idempotency-Key ends the request here
+  // with its first answer.
+  void begin_write();
+
+  // Sends `event` to the caller's business once the change is committed.
+  void publish(nlohmann::json event);
+};
+
+}  // namespace tapro

@@ -1,0 +1,12 @@
+// Record ids: new ones are random UUIDs; ids from callers (paths, restored
+// records) must look like ids: 1 to 64 letters, digits, '-' or '_'.
+#pragma once
+
+#include <string>
+
+namespace tapro {
+
+std::string new_uuid();
+bool is_valid_id(const std::string& text);
+
+}  // namespace tapro

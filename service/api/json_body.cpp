@@ -1,0 +1,107 @@
+#include "api/json_body.h"
+
+#include <cmath>
+
+#include "api/api_error.h"
+
+namespace tapro {
+namespace {
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+ApiError wrong_type(const std::string& field, const char* expected) {
+  return bad_request("Field " + field + " must be " + expected);
+}
+
+}  // namespace
+
+std::size_t character_count(const std::string& text) {
+  std::size_t count = 0;
+  for (const unsigned char byte : text) count += (byte & 0xC0) != 0x80;
+  return count;
+}
+
+JsonBody JsonBody::parse(const Request& request) {
+  auto object = nlohmann::json::parse(request.body(), nullptr, false);
+  if (object.is_discarded()) throw bad_request("The request body is not valid JSON");
+  if (!object.is_object()) throw bad_request("The request body must be a JSON object");
+  return JsonBody(std::move(object));
+}
+
+const nlohmann::json* JsonBody::present(const std::string& field) const {
+  const auto found = object_.find(field);
+  if (found == object_.end() || found->is_null()) return nullptr;
+  return &*found;
+}
+
+bool JsonBody::has(const std::string& field) const { return present(field) != nullptr; }
+
+std::optional<std::string> JsonBody::optional_text(const std::string& field,
+                                                   std::size_t max_length) const {
+  const nlohmann::json* value = present(field);
+  if (!value) return std::nullopt;
+  if (!value->is_string()) throw wrong_type(field, "text");
+  std::string text = value->get<std::string>();
+  if (character_count(text) > max_length) {
+    throw bad_request("Field " + field + " is longer than " + std::to_string(max_length) +
+                      " characters");
+  }
+  return text;
+}
+
+std::string JsonBody::required_text(const std::string& field, std::size_t max_length,
+                                    bool trim) const {
+  auto text = optional_text(field, max_length);
+  if (!text) throw bad_request("Field " + field + " is required");
+  if (trim) text = trimmed(*text);
+  if (text->empty()) throw bad_request("Field " + field + " must not be empty");
+  return *text;
+}
+
+std::optional<std::int64_t> JsonBody::optional_integer(const std::string& field, std::int64_t min,
+                                                       std::int64_t max) const {
+  const nlohmann::json* value = present(field);
+  if (!value) return std::nullopt;
+  if (!value->is_number_integer() &&
+      !(value->is_number_float() && std::trunc(value->get<double>()) == value->get<double>())) {
+    throw wrong_type(field, "a whole number");
+  }
+  const double number = value->get<double>();
+  if (number < static_cast<double>(min) || number > static_cast<double>(max)) {
+    throw bad_request("Field " + field + " must be between " + std::to_string(min) + " and " +
+                      std::to_string(max));
+  }
+  return static_cast<std::int64_t>(number);
+}
+
+std::int64_t JsonBody::required_integer(const std::string& field, std::int64_t min,
+                                        std::int64_t max) const {
+  auto number = optional_integer(field, min, max);
+  if (!number) throw bad_request("Field " + field + " is required");
+  return *number;
+}
+
+std::int64_t JsonBody::required_cents(const std::string& field) const {
+  const nlohmann::json* value = present(field);
+  if (!value) throw bad_request("Field " + field + " is required");
+  if (!value->is_number()) throw wrong_type(field, "a number");
+  const double amount = value->get<double>();
+  if (!std::isfinite(amount) || amount < 0 || amount > 1e12) {
+    throw bad_request("Field " + field + " must be a number from 0 to 1000000000000");
+  }
+  return std::llround(amount * 100);
+}
+
+std::optional<bool> JsonBody::optional_bool(const std::string& field) const {
+  const nlohmann::json* value = present(field);
+  if (!value) return std::nullopt;
+  if (!value->is_boolean()) throw wrong_type(field, "true or false");
+  return value->get<bool>();
+}
+
+}  // namespace tapro

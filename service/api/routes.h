@@ -1,0 +1,34 @@
+// Turns handlers into routes. Every route runs its handler on a database
+// worker; writes (POST, PUT, DELETE) run inside one write transaction, so a
+// refused request leaves nothing half written. An ApiError becomes its JSON
+// answer; a broken unique rule becomes a 409.
+//
+// staff_route:    needs a valid access token of a role in `access`; the
+//                 business comes from the token only. Honours Idempotency-Key.
+// operator_route: needs an operator token.
+// public_route:   needs nothing (sign-in, refresh, the public plan list).
+#pragma once
+
+#include "api/call.h"
+#include "http/router.h"
+#include "tenancy/roles.h"
+
+namespace tapro {
+
+using Handler = std::function<Response(Call&)>;
+
+// Whether a write's transaction spans the whole handler, or the handler opens
+// it with Call::begin_write() after its slow, read-only part.
+enum class Writes { whole_handler, begun_by_handler };
+
+RouteHandler staff_route(ServiceContext& context, Access access, Handler handler,
+                         Writes writes = Writes::whole_handler);
+RouteHandler operator_route(ServiceContext& context, Handler handler,
+                            Writes writes = Writes::whole_handler);
+RouteHandler public_route(ServiceContext& context, Handler handler,
+                          Writes writes = Writes::whole_handler);
+
+// The staff session of a request's bearer token; throws the 401 otherwise.
+Session require_session(Database& database, const Request& request, TimePoint now);
+
+}  // namespace tapro

@@ -1,0 +1,28 @@
+// What every endpoint shares: the database workers, the live events, the
+// password hasher, the clock and the rate limits.
+#pragma once
+
+#include "api/clock.h"
+#include "auth/password_hasher.h"
+#include "auth/rate_limiter.h"
+#include "events/event_hub.h"
+#include "store/worker_pool.h"
+
+namespace tapro {
+
+struct ServiceContext {
+  ServiceContext(WorkerPool& pool, EventHub& events, HashCost hash_cost, Clock clock);
+
+  WorkerPool& pool;
+  EventHub& events;
+  PasswordHasher hasher;
+  Clock clock;
+  // Failed sign-ins per user name and per address, failed supervisor
+  // password checks per business, failed operator sign-ins per address.
+  RateLimiter sign_in_by_name;
+  RateLimiter sign_in_by_address;
+  RateLimiter supervisor_checks;
+  RateLimiter operator_sign_in;
+};
+
+}  // namespace tapro

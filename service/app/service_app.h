@@ -1,0 +1,40 @@
+// The whole service on one io_context: the database workers (after the
+// schema is brought up to date), the live events, and the request handler.
+// main() and the HTTP tests build it the same way; tests pass a lower
+// password-hash cost, a movable clock and a short heartbeat.
+#pragma once
+
+#include <memory>
+
+#include "api/service_context.h"
+#include "http/cors.h"
+#include "http/server.h"
+
+namespace tapro {
+
+struct ServiceConfig {
+  std::string database_path;
+  std::vector<std::string> allowed_origins;
+  HashCost hash_cost = HashCost::interactive();
+  Clock clock = system_clock();
+  std::chrono::milliseconds heartbeat = std::chrono::seconds(15);
+  std::size_t workers = 4;
+};
+
+class ServiceApp {
+ public:
+  ServiceApp(asio::io_context& io, ServiceConfig config);
+
+  HttpServer::Handler handler();
+  ServiceContext& context() { return *context_; }
+  // Ends the open event streams, so that the io_context can wind down.
+  void stop() { events_->close_all(); }
+
+ private:
+  ServiceConfig config_;
+  std::unique_ptr<WorkerPool> pool_;
+  std::unique_ptr<EventHub> events_;
+  std::unique_ptr<ServiceContext> context_;
+};
+
+}  // namespace tapro

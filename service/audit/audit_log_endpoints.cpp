@@ -1,0 +1,110 @@
+#include "audit/audit_log_endpoints.h"
+
+#include "api/api_error.h"
+#include "api/ids.h"
+#include "api/routes.h"
+#include "bars/bar_ids.h"
+#include "http/json.h"
+
+namespace tapro {
+namespace {
+
+constexpr std::int64_t kDefaultLimit = 500;
+constexpr std::int64_t kMaxLimit = 5000;
+
+constexpr const char* kEntryColumns =
+    "id, user_id, user_name, action, entity_type, entity_id, details, bar_id, created_at";
+
+nlohmann::json entry_json(const Row& row) {
+  return {{"id", row.text(0)},
+          {"user_id", row.text(1)},
+          {"user_name", row.text(2)},
+          {"action", row.text(3)},
+          {"entity_type", row.text(4)},
+          {"entity_id", row.text(5)},
+          {"details", row.text(6)},
+          {"bar_id", row.is_null(7) ? nlohmann::json() : nlohmann::json(row.text(7))},
+          {"created_at", row.text(8)}};
+}
+
+Response record_entry(Call& call) {
+  const JsonBody body = call.body();
+  const std::string action = body.required_text("action", 500);
+  const std::string entity_type = body.optional_text("entity_type", 50).value_or("");
+  const std::string entity_id = body.optional_text("entity_id", 200).value_or("");
+  const std::string details = body.optional_text("details", 2000).value_or("");
+  const auto bar_id = body.optional_text("bar_id", 64);
+  if (bar_id) require_known_bar(call.db, call.session.business_id, *bar_id, "bar_id");
+
+  const std::string id = new_uuid();
+  call.db.execute(
+      sql_of({"INSERT INTO audit_logs (business_id, ", kEntryColumns,
+              ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"}),
+      {call.session.business_id, id, call.session.user_id, call.session.name, action, entity_type,
+       entity_id, details, bar_id ? Value(*bar_id) : Value(nullptr), call.now_text()});
+  const Rows rows = call.db.query(
+      sql_of({"SELECT ", kEntryColumns, " FROM audit_logs WHERE business_id = ? AND id = ?"}),
+      {call.session.business_id, id});
+  return json_response(http::status::created, entry_json(rows.front()));
+}
+
+std::string time_bound(const Call& call, std::string_view name) {
+  const auto value = call.query(name);
+  if (!value) return {};
+  const bool looks_like_time = value->size() >= 10 && value->size() <= 40 &&
+                               std::isdigit(static_cast<unsigned char>((*value)[0])) &&
+                               (*value)[4] == '-';
+  if (!looks_like_time) {
+    throw bad_request("Query value " + std::string(name) +
+                      " must be an ISO time such as 2026-01-31T14:00:00Z");
+  }
+  return *value;
+}
+
+std::int64_t limit_of(const Call& call) {
+  const auto text = call.query("limit");
+  if (!text) return kDefaultLimit;
+  std::int64_t limit = 0;
+  const bool digits = !text->empty() && text->size() <= 6 &&
+                      text->find_first_not_of("0123456789") == std::string::npos;
+  if (digits) limit = std::stoll(*text);
+  if (limit < 1 || limit > kMaxLimit) {
+    throw bad_request("Query value limit must be a whole number from 1 to " +
+                      std::to_string(kMaxLimit));
+  }
+  return limit;
+}
+
+Response list_entries(Call& call) {
+  std::string sql = sql_of({"SELECT ", kEntryColumns, " FROM audit_logs WHERE business_id = ?"});
+  Params params{call.session.business_id};
+  if (const auto bar_id = call.query("bar_id"); bar_id && !bar_id->empty()) {
+    sql += " AND bar_id = ?";
+    params.emplace_back(*bar_id);
+  }
+  if (const std::string since = time_bound(call, "since"); !since.empty()) {
+    sql += " AND created_at >= ?";
+    params.emplace_back(since);
+  }
+  if (const std::string until = time_bound(call, "until"); !until.empty()) {
+    sql += " AND created_at < ?";
+    params.emplace_back(until);
+  }
+  sql += " ORDER BY created_at DESC, id DESC LIMIT ?";
+  params.emplace_back(limit_of(call));
+
+  nlohmann::json entries = nlohmann::json::array();
+  for (const Row& row : call.db.query(sql, params)) entries.push_back(entry_json(row));
+  return json_response(http::status::ok, entries);
+}
+
+}  // namespace
+
+void add_audit_log_endpoints(Router& router, ServiceContext& context) {
+  router.add(http::verb::post, "/audit-logs",
+             staff_route(context, Access::everyone(), record_entry));
+  router.add(http::verb::get, "/audit-logs",
+             staff_route(context, Access::managers(), list_entries));
+}
+
+}  // namespace tapro

@@ -1,0 +1,20 @@
+#include "bars/bar_ids.h"
+
+#include "api/api_error.h"
+
+namespace tapro {
+
+bool is_reserved_bar_id(const std::string& id) {
+  return id == "demo" || id == "main" || id == "main_";
+}
+
+void require_known_bar(Database& database, const std::string& business_id, const std::string& id,
+                       const std::string& field) {
+  if (is_reserved_bar_id(id)) return;
+  if (database.query("SELECT 1 FROM bars WHERE business_id = ? AND id = ?", {business_id, id})
+          .empty()) {
+    throw bad_request("Field " + field + " names no bar of this business");
+  }
+}
+
+}  // namespace tapro

@@ -1,0 +1,76 @@
+// The one storage interface the domain modules talk to. Statements are plain
+// SQL that SQLite and PostgreSQL both accept, with `?` placeholders bound in
+// order; nothing engine-specific is visible above this header.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tapro {
+
+using Value = std::variant<std::nullptr_t, std::int64_t, std::string>;
+using Params = std::vector<Value>;
+
+// One result row; columns are read by position, in the order of the SELECT.
+class Row {
+ public:
+  explicit Row(std::vector<Value> values) : values_(std::move(values)) {}
+
+  bool is_null(std::size_t column) const;
+  std::string text(std::size_t column) const;  // empty for NULL
+  std::optional<std::string> optional_text(std::size_t column) const;
+  std::int64_t integer(std::size_t column) const;  // 0 for NULL
+
+ private:
+  std::vector<Value> values_;
+};
+
+using Rows = std::vector<Row>;
+
+// One statement from its pieces, so a column list can be kept in one place.
+std::string sql_of(std::initializer_list<std::string_view> pieces);
+
+// Thrown when a write breaks a UNIQUE or PRIMARY KEY constraint, so that
+// callers can answer "already taken" instead of a server error.
+class UniqueViolation : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Database {
+ public:
+  virtual ~Database() = default;
+
+  virtual Rows query(const std::string& sql, const Params& params = {}) = 0;
+  // Runs a statement that returns no rows; answers how many rows it changed.
+  virtual std::int64_t execute(const std::string& sql, const Params& params = {}) = 0;
+
+  // A writing transaction takes the write lock at its start, so two writers
+  // never both read a value and then both change it.
+  virtual void begin_write() = 0;
+  virtual void commit() = 0;
+  virtual void rollback() = 0;
+};
+
+// Commits when `commit()` is called; rolls back when left without it.
+class WriteTransaction {
+ public:
+  explicit WriteTransaction(Database& database) : database_(database) { database_.begin_write(); }
+  ~WriteTransaction();
+  WriteTransaction(const WriteTransaction&) = delete;
+  WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+  void commit();
+
+ private:
+  Database& database_;
+  bool done_ = false;
+};
+
+}  // namespace tapro

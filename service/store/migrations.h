@@ -1,0 +1,13 @@
+// The database schema as numbered steps. A fresh database gets every step; an
+// existing one gets the steps it has not seen yet, each in its own
+// transaction, so an interrupted start-up never leaves half a step applied.
+#pragma once
+
+#include "store/database.h"
+
+namespace tapro {
+
+// Applies the missing steps; answers the schema version reached.
+int apply_migrations(Database& database);
+
+}  // namespace tapro

@@ -1,0 +1,135 @@
+// Settings, and the supervisor password that never leaves the service.
+#include <gtest/gtest.h>
+
+#include "auth/tokens.h"
+#include "settings/approvals.h"
+#include "store/sqlite_database.h"
+#include "support/test_service.h"
+
+namespace tapro {
+namespace {
+
+using testing::Account;
+using testing::json_of;
+using testing::message_of;
+using testing::TestService;
+
+constexpr const char* kSupervisorPassword = "Sup3r-Secret!";
+
+class Settings : public ::testing::Test {
+ protected:
+  Settings()
+      : admin_(service_.add_business("Blue Lagoon")),
+        bartender_(service_.add_user(admin_.business_id, "bartender")) {}
+
+  Response put(const std::string& key, const nlohmann::json& value) {
+    return service_.call(http::verb::put, "/settings/" + key, admin_.token, {{"value", value}});
+  }
+  Response verify(const std::string& password) {
+    return service_.call(http::verb::post, "/settings/supervisorPassword/verify", bartender_.token,
+                         {{"password", password}});
+  }
+  nlohmann::json settings(const Account& who) {
+    return json_of(service_.call(http::verb::get, "/settings", who.token));
+  }
+
+  TestService service_;
+  Account admin_;
+  Account bartender_;
+};
+
+TEST_F(Settings, SavedValuesAreListedForEveryRoleOfTheBusinessOnly) {
+  ASSERT_EQ(put("currency", "MWK").result(), http::status::ok);
+  ASSERT_EQ(put("paymentMethods", R"(["cash","card"])").result(), http::status::ok);
+  ASSERT_EQ(put("currency", "ZAR").result(), http::status::ok);
+  const auto list = settings(bartender_);
+  EXPECT_EQ(list, nlohmann::json::parse(R"([
+    {"key": "currency", "value": "ZAR"},
+    {"key": "paymentMethods", "value": "[\"cash\",\"card\"]"},
+    {"key": "supervisorPasswordSet", "value": "false"}])"));
+  const Account other = service_.add_business("Other Bar");
+  EXPECT_EQ(settings(other).size(), 1u);
+}
+
+TEST_F(Settings, KeysAndValuesAreChecked) {
+  const std::vector<std::tuple<std::string, nlohmann::json, std::string>> cases{
+      {"bad-key", "x", "Setting key"},
+      {std::string(65, 'k'), "x", "Setting key"},
+      {"currency", 5, "Field value must be text"},
+      {"currency", std::string(2001, 'x'), "longer than 2000"},
+      {"supervisorPasswordRequired", "yes", "\"true\" or \"false\""},
+      {"tab_add_permission", "everyone", "owner_only"},
+      {"paymentMethods", "cash", "JSON list"},
+      {"paymentMethods", R"(["bitcoin"])", "JSON list"},
+      {"supervisorPasswordSet", "true", "not stored"},
+  };
+  for (const auto& [key, value, reason] : cases) {
+    const Response response = put(key, value);
+    EXPECT_EQ(response.result(), http::status::bad_request) << key;
+    EXPECT_NE(message_of(response).find(reason), std::string::npos) << message_of(response);
+  }
+  EXPECT_EQ(
+      service_.call(http::verb::put, "/settings/currency", admin_.token, nlohmann::json::object())
+          .result(),
+      http::status::bad_request);
+}
+
+TEST_F(Settings, TheSupervisorPasswordNeverLeavesTheService) {
+  const Response saved = put("supervisorPassword", kSupervisorPassword);
+  ASSERT_EQ(saved.result(), http::status::ok);
+  EXPECT_EQ(saved.body().find(kSupervisorPassword), std::string::npos);
+
+  const auto list = settings(admin_);
+  EXPECT_EQ(service_.call(http::verb::get, "/settings", admin_.token).body().find("Sup3r"),
+            std::string::npos);
+  EXPECT_EQ(list.back(), nlohmann::json({{"key", "supervisorPasswordSet"}, {"value", "true"}}));
+
+  // Stored only as an argon2id hash.
+  SqliteDatabase database(service_.database_path().string());
+  const Rows rows = database.query("SELECT password_hash FROM supervisor_passwords");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_TRUE(rows.front().text(0).starts_with("$argon2id$"));
+  EXPECT_TRUE(database.query("SELECT 1 FROM settings WHERE value LIKE '%Sup3r%'").empty());
+}
+
+TEST_F(Settings, VerifyingThePasswordGivesASingleUseApproval) {
+  const Response unset = verify(kSupervisorPassword);
+  EXPECT_EQ(unset.result(), http::status::conflict);
+  EXPECT_NE(message_of(unset).find("ask an administrator"), std::string::npos);
+
+  put("supervisorPassword", kSupervisorPassword);
+  const Response wrong = verify("guess");
+  EXPECT_EQ(wrong.result(), http::status::forbidden);
+  EXPECT_EQ(message_of(wrong), "Incorrect password");
+
+  const Response right = verify(kSupervisorPassword);
+  ASSERT_EQ(right.result(), http::status::ok);
+  const std::string approval = json_of(right)["approval_token"];
+
+  SqliteDatabase database(service_.database_path().string());
+  const TimePoint now = std::chrono::system_clock::now();
+  EXPECT_FALSE(consume_approval(database, "another-business", approval, now));
+  EXPECT_TRUE(consume_approval(database, admin_.business_id, approval, now));
+  EXPECT_FALSE(consume_approval(database, admin_.business_id, approval, now));
+
+  const std::string late = json_of(verify(kSupervisorPassword))["approval_token"];
+  EXPECT_FALSE(consume_approval(database, admin_.business_id, late, now + std::chrono::minutes(3)));
+
+  put("supervisorPassword", "");
+  EXPECT_EQ(verify(kSupervisorPassword).result(), http::status::conflict);
+}
+
+TEST_F(Settings, WrongSupervisorPasswordsAreLimited) {
+  put("supervisorPassword", kSupervisorPassword);
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    EXPECT_EQ(verify("guess").result(), http::status::forbidden);
+  }
+  const Response limited = verify(kSupervisorPassword);
+  EXPECT_EQ(limited.result(), http::status::too_many_requests);
+  EXPECT_NE(message_of(limited).find("try again in"), std::string::npos);
+  service_.advance_clock(std::chrono::minutes(5));
+  EXPECT_EQ(verify(kSupervisorPassword).result(), http::status::ok);
+}
+
+}  // namespace
+}  // namespace tapro

@@ -1,0 +1,64 @@
+// The whole service in-process on a free loopback port and a fresh SQLite
+// file, with the cheapest password hashing, a clock the test moves, and a
+// short heartbeat. Helpers seed businesses and accounts straight into the
+// database and sign in over HTTP.
+#pragma once
+
+#include <atomic>
+#include <nlohmann/json.hpp>
+
+#include "app/service_app.h"
+#include "support/http_client.h"
+#include "support/running_server.h"
+#include "support/temporary_folder.h"
+
+namespace tapro::testing {
+
+struct Account {
+  std::string id;
+  std::string business_id;
+  std::string username;
+  std::string password;
+  std::string token;  // a signed-in access token
+};
+
+class TestService {
+ public:
+  explicit TestService(ServerLimits limits = {});
+
+  unsigned short port() const { return server_->port(); }
+  void advance_clock(std::chrono::seconds by) { offset_seconds_ += by.count(); }
+  std::filesystem::path database_path() const { return folder_.path() / "tapro.db"; }
+
+  // A request with an optional bearer token and JSON body.
+  Response call(http::verb method, std::string_view target, const std::string& token = "",
+                const nlohmann::json& body = nullptr, Headers headers = {});
+
+  // A new business (with `plan_id` when given) and its administrator, signed in.
+  Account add_business(const std::string& name, const std::string& plan_id = "");
+  // Another signed-in account of `business_id` with `role`.
+  Account add_user(const std::string& business_id, const std::string& role);
+  // A plan straight in the database.
+  std::string add_plan(int max_bars, int max_users);
+  std::string sign_in(const std::string& username, const std::string& password);
+  // Creates the first operator and answers its signed-in console token.
+  std::string add_operator(const std::string& username, const std::string& password);
+  void publish(const std::string& business_id, const nlohmann::json& event) {
+    app_->context().events.publish(business_id, event);
+  }
+  // Runs SQL on the service's file, for seeding what no endpoint writes.
+  void execute(const std::string& sql);
+
+ private:
+  TemporaryFolder folder_;
+  std::atomic<std::int64_t> offset_seconds_{0};
+  asio::io_context io_;
+  std::unique_ptr<ServiceApp> app_;
+  std::unique_ptr<RunningServer> server_;
+  int next_name_ = 0;
+};
+
+nlohmann::json json_of(const Response& response);
+std::string message_of(const Response& response);
+
+}  // namespace tapro::testing

@@ -1,0 +1,126 @@
+#include "users/users_endpoints.h"
+
+#include "api/api_error.h"
+#include "api/ids.h"
+#include "api/routes.h"
+#include "http/json.h"
+#include "plans/plan_limits.h"
+#include "users/user_fields.h"
+
+namespace tapro {
+namespace {
+
+Row find_user(Call& call, const std::string& id) {
+  Rows rows = call.db.query(
+      sql_of({"SELECT ", kUserColumns, " FROM users WHERE business_id = ? AND id = ?"}),
+      {call.session.business_id, id});
+  if (rows.empty()) throw not_found("User " + id);
+  return std::move(rows.front());
+}
+
+std::string valid_role(const JsonBody& body) {
+  std::string role = body.required_text("role", 20);
+  if (!parse_role(role)) {
+    throw bad_request("Field role must be one of admin, supervisor, bartender or server");
+  }
+  return role;
+}
+
+// An id sent by the caller (a restored backup) is kept; otherwise a new one.
+std::string chosen_id(const JsonBody& body) {
+  const auto id = body.optional_text("id", 64);
+  if (!id) return new_uuid();
+  if (!is_valid_id(*id)) {
+    throw bad_request("Field id must be 1 to 64 letters, digits, '-' or '_'");
+  }
+  return *id;
+}
+
+Response list_users(Call& call) {
+  nlohmann::json users = nlohmann::json::array();
+  for (const Row& row :
+       call.db.query(sql_of({"SELECT ", kUserColumns,
+                             " FROM users WHERE business_id = ? ORDER BY created_at"}),
+                     {call.session.business_id})) {
+    users.push_back(user_json(row));
+  }
+  return json_response(http::status::ok, users);
+}
+
+Response create_user(Call& call) {
+  const JsonBody body = call.body();
+  NewUser user{chosen_id(body),
+               call.session.business_id,
+               body.required_text("name", kMaxNameLength),
+               body.required_text("username", kMaxUsernameLength),
+               body.optional_text("email", kMaxUsernameLength).value_or(""),
+               valid_role(body),
+               ""};
+  user.password_hash =
+      call.context.hasher.hash(body.required_text("password", kMaxPasswordLength, false));
+  call.begin_write();
+  require_room_for_one_more(call.db, call.session.business_id, PlanLimit::users);
+  insert_user(call.db, user, call.now_text());
+  return json_response(http::status::created, user_json(find_user(call, user.id)));
+}
+
+// The profile form: anyone may change their own name and password; an
+// administrator may change those of anyone in the business, and their role.
+Response update_user(Call& call) {
+  const std::string id = call.path_id("id", "User");
+  const bool is_admin = call.session.role == Role::admin;
+  if (id != call.session.user_id && !is_admin) {
+    throw forbidden("You may change only your own profile; ask an administrator");
+  }
+  find_user(call, id);
+  const JsonBody body = call.body();
+  const auto name =
+      body.has("name") ? std::optional(body.required_text("name", kMaxNameLength)) : std::nullopt;
+  const auto role = body.has("role") ? std::optional(valid_role(body)) : std::nullopt;
+  if (role && !is_admin) throw forbidden("Only an administrator may change a role");
+  const auto password =
+      body.has("password")
+          ? std::optional(body.required_text("password", kMaxPasswordLength, false))
+          : std::nullopt;
+  const auto hash = password ? std::optional(call.context.hasher.hash(*password)) : std::nullopt;
+
+  call.begin_write();
+  if (name) {
+    call.db.execute("UPDATE users SET name = ? WHERE business_id = ? AND id = ?",
+                    {*name, call.session.business_id, id});
+  }
+  if (role) {
+    call.db.execute("UPDATE users SET role = ? WHERE business_id = ? AND id = ?",
+                    {*role, call.session.business_id, id});
+  }
+  if (hash) {
+    call.db.execute("UPDATE users SET password_hash = ? WHERE business_id = ? AND id = ?",
+                    {*hash, call.session.business_id, id});
+  }
+  return json_response(http::status::ok, user_json(find_user(call, id)));
+}
+
+Response delete_user(Call& call) {
+  const std::string id = call.path_id("id", "User");
+  find_user(call, id);
+  if (id == call.session.user_id) throw conflict("You cannot delete yourself");
+  revoke_user_tokens(call.db, id);
+  call.db.execute("DELETE FROM users WHERE business_id = ? AND id = ?",
+                  {call.session.business_id, id});
+  call.after_commit.push_back([&events = call.context.events, id] { events.close_user(id); });
+  return json_response(http::status::ok, {{"message", "User deleted"}});
+}
+
+}  // namespace
+
+void add_users_endpoints(Router& router, ServiceContext& context) {
+  router.add(http::verb::get, "/users", staff_route(context, Access::administrators(), list_users));
+  router.add(http::verb::post, "/users",
+             staff_route(context, Access::administrators(), create_user, Writes::begun_by_handler));
+  router.add(http::verb::put, "/users/:id",
+             staff_route(context, Access::everyone(), update_user, Writes::begun_by_handler));
+  router.add(http::verb::delete_, "/users/:id",
+             staff_route(context, Access::administrators(), delete_user));
+}
+
+}  // namespace tapro
