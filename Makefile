@@ -15,8 +15,10 @@ setup:
 web: setup
 	npm run build
 
+# The release build carries the shell's window tests, which need WebKitGTK and
+# so cannot run in the sanitizer build.
 build: web
-	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAPRO_BUILD_TESTS=OFF
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAPRO_BUILD_TESTS=ON
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 # The C++ tests run in a separate build with AddressSanitizer and UBSan.
