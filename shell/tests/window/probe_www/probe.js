@@ -8,6 +8,8 @@ const settle = (promise) =>
   );
 
 window.addEventListener("load", async () => {
+  // First, so that the start-up benchmark can time the load event.
+  shell.invoke("post_api", { endpoint: "/loaded", body: "" });
   const storedBefore = localStorage.getItem("probe");
   localStorage.setItem("probe", "kept");
   const results = {
