@@ -81,9 +81,10 @@ gboolean on_command(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
       CommandOutcome{});
   const std::string name = string_property(message, "name");
 
-  // Only the shell's own pages reach the service through it: the main window
-  // never shows another origin (see shell_window.cpp), but check at the door.
-  if (origin_of(webkit_web_view_get_uri(platform.main_view)) != platform.page_origin) {
+  // Only the shell's own pages reach the local service through the shell: a
+  // foreign page the main window was sent to gets no command.
+  const char* shown = webkit_web_view_get_uri(platform.main_view);
+  if (origin_of(shown ? shown : "") != platform.page_origin) {
     pending->outcome =
         CommandOutcome::reject("command " + name + " is only for the shell's own pages");
     deliver(pending.release());

@@ -19,9 +19,9 @@ bool is_own_page(const WebViewHost::Platform& platform, const char* address) {
   return origin_of(address ? address : "") == platform.page_origin;
 }
 
-// Pages of other origins (links out of the public pages, say) open in the
-// user's browser: the shell's windows only ever show its own pages, so no
-// foreign page gets __DESKTOP_SHELL__'s reach into the local service.
+// Links to other origins (out of the public pages, say) open in the user's
+// browser, so the shell's windows keep showing its own pages; the command
+// bridge refuses calls whenever the main window shows another origin anyway.
 void open_in_browser(GtkWidget* window, const char* address) {
   gtk_show_uri_on_window(GTK_WINDOW(window), address, GDK_CURRENT_TIME, nullptr);
 }
@@ -32,6 +32,10 @@ gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
   auto* action = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  // Only clicked links: frames of a page load other origins as they please.
+  if (webkit_navigation_action_get_navigation_type(action) != WEBKIT_NAVIGATION_TYPE_LINK_CLICKED) {
+    return FALSE;
+  }
   const char* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   if (is_own_page(platform, address) || g_str_has_prefix(address, "about:")) return FALSE;
   open_in_browser(gtk_widget_get_toplevel(GTK_WIDGET(view)), address);

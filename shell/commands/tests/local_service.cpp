@@ -1,6 +1,23 @@
 #include "local_service.h"
 
 namespace tapro::shell::testing {
+namespace {
+
+// A page of another origin than the shell's: it tries a command and reports
+// the outcome to this server directly.
+constexpr const char* kForeignPage = R"html(<!doctype html>
+<script>
+  addEventListener("load", async () => {
+    const outcome = await window.__DESKTOP_SHELL__.invoke("fetch_api", { endpoint: "/tabs" }).then(
+      (value) => ({ resolved: value }),
+      (error) => ({ rejected: error }),
+    );
+    await fetch("/api/foreign-report", { method: "POST", body: JSON.stringify(outcome) });
+  });
+</script>
+)html";
+
+}  // namespace
 
 LocalService::LocalService()
     : server_(std::make_unique<tapro::testing::RunningServer>(
@@ -41,6 +58,8 @@ asio::awaitable<Response> LocalService::answer(const Request& request) {
   if (target == "/api/latin1") co_return make_response(http::status::ok, "text/plain", "caf\xE9");
   if (target == "/api/echo")
     co_return make_response(http::status::ok, "text/plain", request.body());
+  if (target == "/api/foreign.html")
+    co_return make_response(http::status::ok, "text/html", kForeignPage);
   co_return make_response(http::status::ok, "text/plain", "hello from " + std::string(target));
 }
 

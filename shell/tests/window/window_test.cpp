@@ -29,13 +29,13 @@ class ShellWindow : public ::testing::Test {
     setenv("XDG_CACHE_HOME", (home_.path() / "cache").c_str(), 1);
   }
 
-  // Waits for the next report of the probe's page.
-  json wait_for_report(ChildProcess& probe) {
+  // Waits for the next report of the probe's page to `target`.
+  json wait_for_report(ChildProcess& probe, std::string_view target = "/api/report") {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
       std::vector<std::string> reports;
       for (const auto& request : service_.received()) {
-        if (request.target == "/api/report") reports.push_back(request.body);
+        if (request.target == target) reports.push_back(request.body);
       }
       if (reports.size() > reports_seen_) return json::parse(reports[reports_seen_++]);
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -79,6 +79,16 @@ TEST_F(ShellWindow, OpensOnTheBundleAndRunsCommandsFromThePage) {
   EXPECT_EQ(report["concurrent"], json::array({{{"resolved", "hello from /api/after-quick"}},
                                                {{"resolved", "hello from /api/quick"}}}));
 
+  probe.send_signal(SIGTERM);
+  EXPECT_EQ(probe.wait(), 0);
+}
+
+TEST_F(ShellWindow, RefusesCommandsToAPageOfAnotherOrigin) {
+  const std::string foreign_page = service_.prefix() + "/foreign.html";
+  ChildProcess probe(TAPRO_WINDOW_PROBE,
+                     {service_.prefix(), "tapro://localhost/?next=" + foreign_page});
+  EXPECT_EQ(wait_for_report(probe, "/api/foreign-report"),
+            json({{"rejected", "command fetch_api is only for the shell's own pages"}}));
   probe.send_signal(SIGTERM);
   EXPECT_EQ(probe.wait(), 0);
 }

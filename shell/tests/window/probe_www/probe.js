@@ -28,4 +28,7 @@ window.addEventListener("load", async () => {
     ]),
   };
   await shell.invoke("post_api", { endpoint: "/report", body: JSON.stringify(results) });
+  // ?next=ADDRESS sends the window on to a page of another origin.
+  const next = new URLSearchParams(location.search).get("next");
+  if (next) location.href = next;
 });
