@@ -1,5 +1,5 @@
 // Time from starting the shell to its page's load event, under a display
-// (run inside xvfb-run). Uses the window tests' probe shell, whose page posts
+// (run it through scripts/with-xvfb). Uses the window tests' probe shell, whose page posts
 // to a stand-in service as the first thing in its load handler; the time
 // therefore includes that one post_api call (well under a millisecond).
 #include <signal.h>
@@ -45,7 +45,7 @@ double one_start(const std::filesystem::path& home) {
 
 int main() {
   if (getenv("DISPLAY") == nullptr) {
-    std::cerr << "shell_start_bench needs a display; run it inside xvfb-run\n";
+    std::cerr << "shell_start_bench needs a display; run it through scripts/with-xvfb\n";
     return 2;
   }
   tapro::testing::TemporaryFolder home;

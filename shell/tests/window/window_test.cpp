@@ -1,4 +1,4 @@
-// The real window under a display (run by scripts/test inside xvfb-run): the
+// The real window under a display (scripts/test runs them in scripts/with-xvfb): the
 // probe shell opens its window on the probe pages, which exercise
 // __DESKTOP_SHELL__ and report back through post_api to a stand-in service.
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ using tapro::testing::TemporaryFolder;
 class ShellWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    ASSERT_NE(getenv("DISPLAY"), nullptr) << "run through scripts/with-xvfb";
     // The web view keeps the page's data under the user's data folder.
     setenv("XDG_DATA_HOME", (home_.path() / "data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home_.path() / "cache").c_str(), 1);
