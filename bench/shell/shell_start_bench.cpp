@@ -32,7 +32,11 @@ double one_start(const std::filesystem::path& home) {
   const auto start = Clock::now();
   tapro::testing::ChildProcess probe(TAPRO_WINDOW_PROBE, {service.prefix()});
   while (!loaded(service)) {
-    if (Clock::now() - start > std::chrono::seconds(60)) throw std::runtime_error("no load event");
+    if (Clock::now() - start > std::chrono::seconds(60)) {
+      probe.send_signal(SIGKILL);
+      throw std::runtime_error("no load event within a minute; the shell said:\n" +
+                               probe.read_error_output());
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
@@ -43,7 +47,7 @@ double one_start(const std::filesystem::path& home) {
 
 }  // namespace
 
-int main() {
+int main() try {
   if (getenv("DISPLAY") == nullptr) {
     std::cerr << "shell_start_bench needs a display; run it through scripts/with-xvfb\n";
     return 2;
@@ -56,4 +60,7 @@ int main() {
   std::sort(times.begin(), times.end());
   std::cout << "later starts: median " << times[times.size() / 2] << " ms, min " << times.front()
             << " ms, max " << times.back() << " ms\n";
+} catch (const std::exception& error) {
+  std::cerr << "shell_start_bench: " << error.what() << "\n";
+  return 1;
 }
