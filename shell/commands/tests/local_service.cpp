@@ -43,8 +43,9 @@ asio::awaitable<Response> LocalService::answer(const Request& request) {
   }
   const std::string_view target = request.target();
   if (target == "/api/after-quick") {
+    // Not for ever: a caller that went away must not keep the server from stopping.
     asio::steady_timer timer(co_await asio::this_coro::executor);
-    while (!quick_answered_) {
+    for (int waited = 0; !quick_answered_ && waited < 2000; ++waited) {
       timer.expires_after(std::chrono::milliseconds(5));
       co_await timer.async_wait(asio::use_awaitable);
     }

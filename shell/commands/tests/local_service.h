@@ -4,7 +4,7 @@
 //   /api/latin1 200 with a body that is not UTF-8, /api/echo the request body,
 //   /api/foreign.html a page that tries a shell command and posts the outcome
 //   to /api/foreign-report,
-//   /api/after-quick waits until /api/quick has been answered, and any other
+//   /api/after-quick waits until /api/quick has been answered (10 s at most), and any other
 //   path 200 "hello from " and the target.
 #pragma once
 
