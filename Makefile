@@ -5,7 +5,7 @@ RELEASE_DIR := build/release
 ASAN_DIR := build/asan
 JOBS ?= 2
 
-.PHONY: all setup web build build-asan run test format format-check clean
+.PHONY: all setup web build build-asan bench run test format format-check clean
 
 all: build
 
@@ -15,14 +15,20 @@ setup:
 web: setup
 	npm run build
 
+# The release build carries the shell's window tests, which need WebKitGTK and
+# so cannot run in the sanitizer build.
 build: web
-	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAPRO_BUILD_TESTS=OFF
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAPRO_BUILD_TESTS=ON
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 # The C++ tests run in a separate build with AddressSanitizer and UBSan.
 build-asan: setup
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAPRO_SANITIZE=ON -DTAPRO_BUILD_SHELL=OFF
 	cmake --build $(ASAN_DIR) -j $(JOBS)
+
+bench: build
+	cmake -S . -B $(RELEASE_DIR) -DTAPRO_BUILD_BENCH=ON
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target bundle_bench shell_start_bench
 
 run: build
 	scripts/run

@@ -1,0 +1,44 @@
+// The one immutable value the shell runs with: who the application is, the
+// window it opens, and the bundle it serves. Built once at start-up.
+#pragma once
+
+#include <string>
+
+#include "bundle/asset_bundle.h"
+
+namespace tapro::shell {
+
+struct Identity {
+  std::string product_name;
+  std::string version;
+  std::string bundle_identifier;  // also names the folder of the page's stored data
+  std::string package_name;
+};
+
+struct WindowDescription {
+  std::string label;
+  std::string page_address;
+  std::string title;
+  int width;  // inner size, logical pixels
+  int height;
+  bool resizable;
+  bool decorated;
+  std::string icon_png;  // the window icon, 32 x 32 pixels
+};
+
+struct ApplicationContext {
+  Identity identity;
+  WindowDescription main_window;
+  const bundle::AssetBundle* bundle;
+};
+
+// The shell's own pages; development builds load `kDevelopmentAddress` instead.
+inline constexpr std::string_view kBundleAddress = "tapro://localhost/";
+inline constexpr std::string_view kDevelopmentAddress = "http://127.0.0.1:8080/";
+
+// Throws std::runtime_error when the bundle lacks the entry page or the window
+// icon, which only a broken build can cause.
+ApplicationContext build_application_context(const bundle::AssetBundle& bundle,
+                                             std::string_view page_address);
+
+}  // namespace tapro::shell

@@ -1,0 +1,34 @@
+// Exercises the shell from inside its window and posts what it saw to the
+// test's stand-in service through the shell's own post_api command.
+const shell = window.__DESKTOP_SHELL__;
+const settle = (promise) =>
+  promise.then(
+    (value) => ({ resolved: value }),
+    (error) => ({ rejected: error }),
+  );
+
+window.addEventListener("load", async () => {
+  // First, so that the start-up benchmark can time the load event.
+  shell.invoke("post_api", { endpoint: "/loaded", body: "" });
+  const storedBefore = localStorage.getItem("probe");
+  localStorage.setItem("probe", "kept");
+  const results = {
+    shellBeforeFirstScript: window.shellBeforeFirstScript,
+    address: location.href,
+    innerSize: [window.innerWidth, window.innerHeight],
+    storedBefore,
+    fetch: await settle(shell.invoke("fetch_api", { endpoint: "/tabs" })),
+    post: await settle(shell.invoke("post_api", { endpoint: "/echo", body: '{"a":1}' })),
+    unknown: await settle(shell.invoke("FETCH_API", { endpoint: "/tabs" })),
+    missingBody: await settle(shell.invoke("post_api", { endpoint: "/echo" })),
+    afterUnknown: await settle(shell.invoke("fetch_api", { endpoint: "/again" })),
+    concurrent: await Promise.all([
+      settle(shell.invoke("fetch_api", { endpoint: "/after-quick" })),
+      settle(shell.invoke("fetch_api", { endpoint: "/quick" })),
+    ]),
+  };
+  await shell.invoke("post_api", { endpoint: "/report", body: JSON.stringify(results) });
+  // ?next=ADDRESS sends the window on to a page of another origin.
+  const next = new URLSearchParams(location.search).get("next");
+  if (next) location.href = next;
+});
