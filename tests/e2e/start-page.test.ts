@@ -10,14 +10,13 @@ describe("the POS page on the site server", () => {
   });
   afterAll(() => browser?.close());
 
-  it("opens at /app with its title and reaches the service", async () => {
+  it("opens at /app with its title on the sign-in screen", async () => {
     const page = await (await newTestContext(browser)).newPage();
     const response = await page.goto(`${inject("siteUrl")}/app`);
     expect(response?.status()).toBe(200);
     expect(await page.title()).toBe("Tapro - Point of Sale System");
-    await expect
-      .poll(() => page.locator("#service-status").textContent())
-      .toBe("Service connected");
+    await expect.poll(() => page.locator("#login-screen").isVisible()).toBe(true);
+    expect(await page.locator("#app").isVisible()).toBe(false);
   });
 
   it("loads the bundled Inter face, not a remote one", async () => {
