@@ -1,5 +1,6 @@
-// Starts the site server and the service on free loopback ports, in a
-// temporary folder, for the browser tests; stops both afterwards.
+// Starts the site server on a free loopback port and the service on the port
+// the page uses from localhost, with a fresh database in a temporary folder,
+// for the browser tests; stops both afterwards.
 import { spawn, type ChildProcess } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -15,22 +16,26 @@ declare module "vitest" {
 }
 
 const binaries = resolve(process.env.TAPRO_BIN_DIR ?? "build/release");
+// The page's own rule sends requests from localhost pages to this port.
+const SERVICE_PORT = 3000;
 
 // Starts a server and resolves with the address of its start-up line.
 function startServer(
   program: string,
   args: string[],
+  failureHint = "",
 ): Promise<{ child: ChildProcess; url: string }> {
   const child = spawn(program, args, { stdio: ["ignore", "pipe", "inherit"] });
   return new Promise((resolveStart, reject) => {
     child.once("error", reject);
     child.once("exit", (code) =>
-      reject(new Error(`${program} exited with ${code} before listening`)),
+      reject(new Error(`${program} exited with ${code} before listening. ${failureHint}`)),
     );
-    createInterface({ input: child.stdout! }).once("line", (line) => {
+    // Keeps reading the whole output, so that a chatty server never blocks
+    // on a full pipe.
+    createInterface({ input: child.stdout! }).on("line", (line) => {
       const match = /listening on (http:\/\/\S+)/.exec(line);
       if (match) resolveStart({ child, url: match[1] });
-      else reject(new Error(`${program} said "${line}" instead of its address`));
     });
   });
 }
@@ -49,11 +54,15 @@ export default async function setup(project: TestProject) {
     "--listen=127.0.0.1:0",
     "--root=www",
   ]);
-  const service = await startServer(join(binaries, "service/tapro-service"), [
-    "--listen=127.0.0.1:0",
-    `--database=sqlite:${join(folder, "tapro.db")}`,
-    `--allowed-origin=${site.url}`,
-  ]);
+  const service = await startServer(
+    join(binaries, "service/tapro-service"),
+    [
+      `--listen=127.0.0.1:${SERVICE_PORT}`,
+      `--database=sqlite:${join(folder, "tapro.db")}`,
+      `--allowed-origin=${site.url}`,
+    ],
+    `A page served from this machine always calls the service on port ${SERVICE_PORT}: stop whatever listens there (for example "make run") and run the tests again.`,
+  );
   project.provide("siteUrl", site.url);
   project.provide("serviceUrl", service.url);
 
