@@ -58,13 +58,7 @@ export function forgetSavedBar(): void {
 
 function selectorEntries() {
   const entry = (id: string, label: string, extra = "") =>
-    html`<button
-      type="button"
-      class="bar-option ${extra} ${id === currentBarId ? "current" : ""}"
-      data-bar-id="${id}"
-    >
-      ${label}
-    </button>`;
+    html`<button type="button" class="bar-option ${extra} ${id === currentBarId ? "current" : ""}" data-bar-id="${id}">${label}</button>`;
   const barEntries = bars.map((bar) => entry(bar.id, `🍻 ${bar.name || "Unknown"}`));
   if (isDemoBusiness()) {
     return [
