@@ -11,17 +11,13 @@ import { setCurrentUser } from "./session-state";
 import { loadSettingsFromServer } from "./settings-sync";
 import { resetSettings } from "./settings";
 import { processSyncQueue, setupNetworkListeners } from "./sync-replay";
+import { setTitle } from "./title-bar";
 import { showToast } from "./toast";
 import { updateHeaderUserDisplay } from "./user-display";
 import { readStorage, STORAGE_KEYS, writeStorage } from "./web-storage";
 import { loadAllData, setBars } from "./working-lists";
 
 const FADE_MS = 300;
-
-export function setTitle(text: string): void {
-  const title = document.getElementById("app-title");
-  if (title) title.textContent = text;
-}
 
 function revealFrame(): void {
   const screen = document.getElementById("login-screen");

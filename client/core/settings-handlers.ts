@@ -1,6 +1,6 @@
 // Changes made on the settings page: each changes `settings` at once and
 // saves one key. Only the business details wait for the save.
-import { setTitle } from "./app-entry";
+import { setTitle } from "./title-bar";
 import { saveSetting } from "./api";
 import { setupBarSelector } from "./bars";
 import { currencies } from "./currency";

@@ -1,6 +1,6 @@
 // Loading the business's settings at sign-in and saving one change.
 import type { Setting } from "../records/setting";
-import { setTitle } from "./app-entry";
+import { setTitle } from "./title-bar";
 import { setupBarSelector } from "./bars";
 import { fetchAPI } from "./service-client";
 import { applySettingRecords, settings } from "./settings";

@@ -1,8 +1,13 @@
-// Handlers of the title bar's controls, attached once at page start.
+// The title bar: its title text and the handlers of its controls.
 import { switchBar, toggleBarList } from "./bars";
 import { toggleMobileMenu } from "./navigation";
 import { logout } from "./sign-out";
 import { refreshTabs } from "./working-lists";
+
+export function setTitle(text: string): void {
+  const title = document.getElementById("app-title");
+  if (title) title.textContent = text;
+}
 
 export function setupTitleBar(): void {
   document.getElementById("logout-btn")?.addEventListener("click", () => void logout());
