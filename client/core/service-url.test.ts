@@ -1,7 +1,6 @@
-import { describe, expect, it, vi } from "vitest";
+import { describe, expect, it } from "vitest";
 
-vi.stubGlobal("__TAPRO_PRODUCTION_API__", "https://api.example");
-const { chooseApiBase, LOCAL_SERVICE_URL } = await import("./service-url");
+import { chooseApiBase, LOCAL_SERVICE_URL } from "./service-url";
 
 describe("chooseApiBase", () => {
   const production = "https://api.example";

@@ -1,9 +1,5 @@
-// Debian's Chromium driven by playwright-core, with the page's requests for
-// the local service sent to the service these tests started.
-import { chromium, type Browser, type BrowserContext } from "playwright-core";
-import { inject } from "vitest";
-
-const LOCAL_SERVICE = "http://localhost:3000";
+// Debian's Chromium driven by playwright-core.
+import { chromium, type Browser } from "playwright-core";
 
 export function launchChromium(): Promise<Browser> {
   return chromium.launch({
@@ -19,13 +15,4 @@ export function launchChromium(): Promise<Browser> {
       "--disable-sync",
     ],
   });
-}
-
-export async function newTestContext(browser: Browser): Promise<BrowserContext> {
-  const context = await browser.newContext();
-  const serviceUrl = inject("serviceUrl");
-  await context.route(`${LOCAL_SERVICE}/**`, (route) =>
-    route.continue({ url: serviceUrl + route.request().url().slice(LOCAL_SERVICE.length) }),
-  );
-  return context;
 }

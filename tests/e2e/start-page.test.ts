@@ -1,7 +1,7 @@
 import type { Browser } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
 
-import { launchChromium, newTestContext } from "./browser";
+import { launchChromium } from "./browser";
 
 describe("the POS page on the site server", () => {
   let browser: Browser;
@@ -10,18 +10,17 @@ describe("the POS page on the site server", () => {
   });
   afterAll(() => browser?.close());
 
-  it("opens at /app with its title and reaches the service", async () => {
-    const page = await (await newTestContext(browser)).newPage();
+  it("opens at /app with its title on the sign-in screen", async () => {
+    const page = await browser.newPage();
     const response = await page.goto(`${inject("siteUrl")}/app`);
     expect(response?.status()).toBe(200);
     expect(await page.title()).toBe("Tapro - Point of Sale System");
-    await expect
-      .poll(() => page.locator("#service-status").textContent())
-      .toBe("Service connected");
+    await expect.poll(() => page.locator("#login-screen").isVisible()).toBe(true);
+    expect(await page.locator("#app").isVisible()).toBe(false);
   });
 
   it("loads the bundled Inter face, not a remote one", async () => {
-    const page = await (await newTestContext(browser)).newPage();
+    const page = await browser.newPage();
     const remote: string[] = [];
     page.on("request", (request) => {
       const url = new URL(request.url());

@@ -1,0 +1,63 @@
+// Entering the application for a signed-in user, in a fixed order: user,
+// business change, settings, frame, permissions, handlers, data, stream.
+import type { User } from "../records/user";
+import { logActivity } from "./activity-log";
+import { forgetSavedBar, setCurrentBar, setupBarSelector } from "./bars";
+import { connectSSE } from "./live-updates";
+import { setupModalHandlers } from "./modals";
+import { applyRolePermissions, highlightNavItem, setupNavigation, showPage } from "./navigation";
+import { roleOf } from "./roles";
+import { setCurrentUser } from "./session-state";
+import { loadSettingsFromServer } from "./settings-sync";
+import { resetSettings } from "./settings";
+import { processSyncQueue, setupNetworkListeners } from "./sync-replay";
+import { setTitle } from "./title-bar";
+import { showToast } from "./toast";
+import { updateHeaderUserDisplay } from "./user-display";
+import { readStorage, STORAGE_KEYS, writeStorage } from "./web-storage";
+import { loadAllData, setBars } from "./working-lists";
+
+const FADE_MS = 300;
+
+function revealFrame(): void {
+  const screen = document.getElementById("login-screen");
+  screen?.classList.add("fading");
+  setTimeout(() => {
+    screen?.setAttribute("hidden", "");
+    document.getElementById("app")?.removeAttribute("hidden");
+  }, FADE_MS);
+}
+
+export function initializeAppWithUser(user: User): void {
+  setCurrentUser(user);
+
+  const previousBusiness = readStorage(STORAGE_KEYS.businessId);
+  if (previousBusiness && previousBusiness !== user.business_id) forgetSavedBar();
+  writeStorage(STORAGE_KEYS.businessId, user.business_id);
+
+  resetSettings();
+  if (user.id && user.id !== "0") void loadSettingsFromServer();
+  if (user.business_name) setTitle(user.business_name);
+
+  revealFrame();
+  const role = roleOf(user.role);
+  setBars([]);
+  setCurrentBar(null);
+  updateHeaderUserDisplay();
+  applyRolePermissions();
+  setupNavigation();
+  setupModalHandlers();
+  setupNetworkListeners();
+
+  void loadAllData().then(() => {
+    setupBarSelector();
+    highlightNavItem("pos");
+    showPage("pos");
+    void connectSSE();
+    // Writes queued in an earlier session go out as soon as possible.
+    void processSyncQueue();
+  });
+
+  showToast(`Welcome back, ${user.name}!`, "success");
+  logActivity(`Logged in as ${role?.name ?? user.role}`, "user", user.id, user.name);
+}

@@ -1,0 +1,89 @@
+// The signed-in user's tokens and record: kept in the auth store, with
+// plain-text copies in Web Storage that stand in when the store holds none.
+import type { User } from "../records/user";
+import { dbClear, dbGet, dbPut } from "./local-store";
+import { readStorage, removeStorage, STORAGE_KEYS, writeStorage } from "./web-storage";
+
+export const AUTH_KEYS = {
+  accessToken: "access_token",
+  refreshToken: "refresh_token",
+  user: "user",
+  tokenExpiry: "token_expiry",
+} as const;
+
+interface AuthRecord {
+  key: string;
+  value: unknown;
+  type: "token" | "user" | "meta";
+}
+
+export async function getStoredValue<T>(key: string): Promise<T | null> {
+  const record = await dbGet<AuthRecord>("auth", key);
+  return record === undefined ? null : (record.value as T);
+}
+
+export async function storeAuth(
+  accessToken: string,
+  refreshToken: string,
+  user: User,
+  expiry: number,
+): Promise<void> {
+  await dbPut("auth", { key: AUTH_KEYS.accessToken, value: accessToken, type: "token" });
+  await dbPut("auth", { key: AUTH_KEYS.refreshToken, value: refreshToken, type: "token" });
+  await dbPut("auth", { key: AUTH_KEYS.user, value: user, type: "user" });
+  await dbPut("auth", { key: AUTH_KEYS.tokenExpiry, value: expiry, type: "meta" });
+  writeStorage(STORAGE_KEYS.accessToken, accessToken);
+  writeStorage(STORAGE_KEYS.refreshToken, refreshToken);
+  writeStorage(STORAGE_KEYS.user, JSON.stringify(user));
+  writeStorage(STORAGE_KEYS.tokenExpiry, String(expiry));
+}
+
+// The access token, from the store or else its Web Storage copy, which is
+// then written back into the store.
+export async function readAccessToken(): Promise<string | null> {
+  const stored = await getStoredValue<string>(AUTH_KEYS.accessToken);
+  if (stored) return stored;
+  const copy = readStorage(STORAGE_KEYS.accessToken);
+  if (copy) await dbPut("auth", { key: AUTH_KEYS.accessToken, value: copy, type: "token" });
+  return copy;
+}
+
+export async function getRefreshToken(): Promise<string | null> {
+  return (
+    (await getStoredValue<string>(AUTH_KEYS.refreshToken)) ?? readStorage(STORAGE_KEYS.refreshToken)
+  );
+}
+
+export function readTokenExpiry(): Promise<number | null> {
+  return getStoredValue<number>(AUTH_KEYS.tokenExpiry);
+}
+
+export function isInvalidUser(user: Partial<User> | null | undefined): boolean {
+  return !user || !user.id || user.id === "0" || user.role === "invalid" || user.name === "Invalid";
+}
+
+function parseUserCopy(): User | null {
+  const text = readStorage(STORAGE_KEYS.user);
+  if (!text) return null;
+  try {
+    return JSON.parse(text) as User;
+  } catch {
+    return null;
+  }
+}
+
+// The stored user; an invalid one clears every stored sign-in value.
+export async function getStoredUser(): Promise<User | null> {
+  const user = (await getStoredValue<User>(AUTH_KEYS.user)) ?? parseUserCopy();
+  if (user === null) return null;
+  if (isInvalidUser(user)) {
+    await clearAuth();
+    return null;
+  }
+  return user;
+}
+
+export async function clearAuth(): Promise<void> {
+  await dbClear("auth");
+  for (const key of Object.values(AUTH_KEYS)) removeStorage(key);
+}

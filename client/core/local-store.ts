@@ -1,0 +1,80 @@
+// The page's IndexedDB database "TaproBarDB": sign-in tokens and user (auth),
+// an unused cache, and the queue of writes made offline (syncQueue).
+
+const DB_NAME = "TaproBarDB";
+const DB_VERSION = 1;
+
+export type StoreName = "auth" | "cache" | "syncQueue";
+
+const STORES: Record<StoreName, { keyPath: string; indexes: string[] }> = {
+  auth: { keyPath: "key", indexes: ["type"] },
+  cache: { keyPath: "key", indexes: ["expiry"] },
+  syncQueue: { keyPath: "id", indexes: ["type", "synced", "created"] },
+};
+
+let opening: Promise<IDBDatabase> | null = null;
+
+function requestResult<T>(request: IDBRequest<T>): Promise<T> {
+  return new Promise((resolve, reject) => {
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+  });
+}
+
+// Opens the database once per page and keeps the handle for every later call.
+export function openDB(): Promise<IDBDatabase> {
+  opening ??= new Promise((resolve, reject) => {
+    const request = indexedDB.open(DB_NAME, DB_VERSION);
+    request.onupgradeneeded = () => {
+      const db = request.result;
+      for (const [name, { keyPath, indexes }] of Object.entries(STORES)) {
+        if (db.objectStoreNames.contains(name)) continue;
+        const store = db.createObjectStore(name, { keyPath });
+        for (const index of indexes) store.createIndex(index, index, { unique: false });
+      }
+    };
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => {
+      opening = null;
+      reject(request.error);
+    };
+  });
+  return opening;
+}
+
+async function withStore<T>(
+  name: StoreName,
+  mode: IDBTransactionMode,
+  act: (store: IDBObjectStore) => IDBRequest<T>,
+): Promise<T> {
+  const db = await openDB();
+  const transaction = db.transaction(name, mode);
+  const result = requestResult(act(transaction.objectStore(name)));
+  await new Promise<void>((resolve, reject) => {
+    transaction.oncomplete = () => resolve();
+    transaction.onerror = () => reject(transaction.error);
+    transaction.onabort = () => reject(transaction.error);
+  });
+  return result;
+}
+
+export async function dbPut(name: StoreName, data: object): Promise<void> {
+  await withStore(name, "readwrite", (store) => store.put(data));
+}
+
+export function dbGet<T>(name: StoreName, key: string): Promise<T | undefined> {
+  return withStore(name, "readonly", (store) => store.get(key) as IDBRequest<T | undefined>);
+}
+
+// All records in ascending key order.
+export function dbGetAll<T>(name: StoreName): Promise<T[]> {
+  return withStore(name, "readonly", (store) => store.getAll() as IDBRequest<T[]>);
+}
+
+export async function dbClear(name: StoreName): Promise<void> {
+  await withStore(name, "readwrite", (store) => store.clear());
+}
+
+export async function dbDelete(name: StoreName, key: string): Promise<void> {
+  await withStore(name, "readwrite", (store) => store.delete(key));
+}

@@ -1,0 +1,8 @@
+// The signed-in user (`currentUser`), null while signed out.
+import type { User } from "../records/user";
+
+export let currentUser: User | null = null;
+
+export function setCurrentUser(user: User | null): void {
+  currentUser = user;
+}

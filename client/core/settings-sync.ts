@@ -1,0 +1,18 @@
+// Loading the business's settings at sign-in and saving one change.
+import type { Setting } from "../records/setting";
+import { setTitle } from "./title-bar";
+import { setupBarSelector } from "./bars";
+import { fetchAPI } from "./service-client";
+import { applySettingRecords, settings } from "./settings";
+
+export async function loadSettingsFromServer(): Promise<void> {
+  try {
+    const records = await fetchAPI<Setting[]>("/settings");
+    if (!Array.isArray(records) || records.length === 0) return;
+    applySettingRecords(records);
+    setupBarSelector();
+    if (settings.businessName) setTitle(settings.businessName);
+  } catch (error) {
+    console.error("Loading the settings failed", error);
+  }
+}

@@ -1,0 +1,135 @@
+// The sign-in screen: the sign-in request, automatic sign-in from stored
+// tokens, and the demo-request form.
+import type { User } from "../records/user";
+import { initializeAppWithUser } from "./app-entry";
+import { getStoredUser, isInvalidUser } from "./auth-store";
+import { setCurrentBar } from "./bars";
+import { html, setHtml } from "./html";
+import { API_BASE } from "./service-url";
+import { getAccessToken, saveAuthTokens, scheduleTokenRefresh } from "./tokens";
+
+const MESSAGE_SHOWN_MS = 5000;
+const INVALID_CREDENTIALS = "Invalid credentials";
+const UNREACHABLE = "Could not connect to server. Check if backend is running.";
+
+interface LoginAnswer {
+  access_token?: string;
+  refresh_token?: string;
+  user?: User;
+  message?: string;
+}
+
+function showLoginMessage(text: string, state: "info" | "error"): void {
+  const box = document.getElementById("login-message");
+  if (!box) return;
+  box.textContent = text;
+  box.dataset.state = state;
+}
+
+async function requestLogin(username: string, password: string): Promise<LoginAnswer> {
+  const response = await fetch(`${API_BASE}/auth/login`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: JSON.stringify({ username, password }),
+  });
+  const answer = (await response.json().catch(() => ({}))) as LoginAnswer;
+  if (!response.ok) throw new Error(answer.message || INVALID_CREDENTIALS);
+  return answer;
+}
+
+export async function performLogin(username: string, password: string): Promise<void> {
+  showLoginMessage("Attempting login...", "info");
+  try {
+    const answer = await requestLogin(username.trim(), password);
+    if (!answer.access_token || answer.access_token === "invalid" || !answer.user) {
+      throw new Error(INVALID_CREDENTIALS);
+    }
+    await saveAuthTokens(answer.access_token, answer.refresh_token ?? "", answer.user);
+    await scheduleTokenRefresh();
+    showLoginMessage("", "info");
+    initializeAppWithUser(answer.user);
+  } catch (error) {
+    showLoginMessage((error as Error).message || UNREACHABLE, "error");
+    setTimeout(() => {
+      const box = document.getElementById("login-message");
+      if (box?.dataset.state === "error") delete box.dataset.state;
+    }, MESSAGE_SHOWN_MS);
+  }
+}
+
+export async function checkAutoLogin(): Promise<void> {
+  try {
+    const user = await getStoredUser();
+    if (!user || isInvalidUser(user) || !user.role) return;
+    const token = await getAccessToken();
+    if (!token || token === "invalid") return;
+    await scheduleTokenRefresh();
+    initializeAppWithUser(user);
+  } catch (error) {
+    console.error("Automatic sign-in failed", error);
+  }
+}
+
+export function switchAuthTab(tab: string): void {
+  for (const button of document.querySelectorAll<HTMLElement>(".auth-tab")) {
+    button.classList.toggle("active", button.dataset.authTab === tab);
+  }
+  for (const panel of document.querySelectorAll<HTMLElement>(".auth-panel")) {
+    panel.hidden = panel.dataset.authPanel !== tab;
+  }
+}
+
+export function handleSignup(): void {
+  const form = document.getElementById("signup-form") as HTMLFormElement | null;
+  const field = (id: string) =>
+    (document.getElementById(id) as HTMLInputElement | null)?.value.trim() ?? "";
+  const error = document.getElementById("signup-error");
+  const success = document.getElementById("signup-success");
+  if (!form || !error || !success) return;
+  const [barName, name, email] = [
+    field("signup-bar-name"),
+    field("signup-name"),
+    field("signup-email"),
+  ];
+  if (!barName || !name || !email) {
+    error.textContent = "Please fill in all required fields";
+    error.hidden = false;
+    return;
+  }
+  setHtml(
+    success,
+    html`<div class="signup-done">
+      <div class="signup-done-icon">🎉</div>
+      <strong>Demo Request Received!</strong>
+      <p>
+        We'll contact you at <b>${email}</b> within 24 hours to schedule your personalized demo.
+      </p>
+    </div>`,
+  );
+  success.hidden = false;
+  error.hidden = true;
+  form.reset();
+}
+
+// Attached once for the page's life, so each submission sends one request.
+export function setupLogin(): void {
+  const loginForm = document.getElementById("login-form") as HTMLFormElement | null;
+  loginForm?.addEventListener("submit", (event) => {
+    event.preventDefault();
+    const value = (id: string) => (document.getElementById(id) as HTMLInputElement).value;
+    void performLogin(value("login-username"), value("login-password"));
+  });
+  document.getElementById("signup-form")?.addEventListener("submit", (event) => {
+    event.preventDefault();
+    handleSignup();
+  });
+  for (const button of document.querySelectorAll<HTMLElement>("[data-auth-tab]")) {
+    button.addEventListener("click", () => switchAuthTab(button.dataset.authTab!));
+  }
+}
+
+export function init(): void {
+  setCurrentBar(null);
+  setupLogin();
+  void checkAutoLogin();
+}

@@ -1,0 +1,43 @@
+// Web Storage (localStorage) of the page. Writes and removals that throw,
+// because storage is unavailable or full, are skipped: they only keep copies.
+
+export const STORAGE_KEYS = {
+  accessToken: "access_token",
+  refreshToken: "refresh_token",
+  user: "user",
+  tokenExpiry: "token_expiry",
+  businessId: "zovavav_business_id",
+  currentBar: "zovavav_current_bar",
+} as const;
+
+export function readStorage(key: string): string | null {
+  try {
+    return localStorage.getItem(key);
+  } catch {
+    return null;
+  }
+}
+
+export function writeStorage(key: string, value: string): void {
+  try {
+    localStorage.setItem(key, value);
+  } catch (error) {
+    console.warn(`Web Storage write of ${key} skipped`, error);
+  }
+}
+
+export function removeStorage(key: string): void {
+  try {
+    localStorage.removeItem(key);
+  } catch (error) {
+    console.warn(`Web Storage removal of ${key} skipped`, error);
+  }
+}
+
+export function clearStorage(): void {
+  try {
+    localStorage.clear();
+  } catch (error) {
+    console.warn("Web Storage could not be cleared", error);
+  }
+}

@@ -1,0 +1,6 @@
+// A venue of the business.
+export interface Bar {
+  id: string;
+  name?: string;
+  location?: string;
+}

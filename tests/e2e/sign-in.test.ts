@@ -1,0 +1,88 @@
+import type { Browser } from "playwright-core";
+import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
+
+import { openApp, signIn, toastText } from "./app-page";
+import { launchChromium } from "./browser";
+
+describe("signing in and out", () => {
+  let browser: Browser;
+  beforeAll(async () => {
+    browser = await launchChromium();
+  });
+  afterAll(() => browser?.close());
+
+  it("shows the service's message for a wrong password", async () => {
+    const page = await openApp(browser);
+    await page.fill("#login-username", inject("demoAdmin").username);
+    await page.fill("#login-password", "not the password");
+    await page.click("#login-form button[type=submit]");
+    await expect
+      .poll(() => page.locator("#login-message").textContent())
+      .toBe("Invalid user name or password");
+    expect(await page.locator("#app").isVisible()).toBe(false);
+  });
+
+  it("enters the frame with a welcome, and a reload signs in without the sign-in request", async () => {
+    const page = await openApp(browser);
+    await signIn(page, inject("demoAdmin"));
+    expect(await toastText(page)).toBe("Welcome back, Demo Admin!");
+    expect(await page.locator("#user-role").textContent()).toBe("Administrator");
+
+    const paths: string[] = [];
+    page.on("request", (request) => paths.push(new URL(request.url()).pathname));
+    await page.reload();
+    await expect.poll(() => page.locator("#app").isVisible()).toBe(true);
+    expect(paths).not.toContain("/auth/login");
+  });
+
+  it("refreshes an expiring token before anything else at start", async () => {
+    const page = await openApp(browser);
+    await signIn(page, inject("demoAdmin"));
+    await page.evaluate(
+      () =>
+        new Promise<void>((done) => {
+          const open = indexedDB.open("TaproBarDB", 1);
+          open.onsuccess = () => {
+            const tx = open.result.transaction("auth", "readwrite");
+            tx.objectStore("auth").put({
+              key: "token_expiry",
+              value: Date.now() + 60_000,
+              type: "meta",
+            });
+            tx.oncomplete = () => done();
+          };
+        }),
+    );
+    const service = new URL(inject("serviceUrl")).port;
+    const paths: string[] = [];
+    page.on("request", (request) => {
+      const url = new URL(request.url());
+      if (url.port === "3000" || url.port === service) paths.push(url.pathname);
+    });
+    await page.reload();
+    await expect.poll(() => page.locator("#app").isVisible()).toBe(true);
+    await expect.poll(() => paths.length).toBeGreaterThan(1);
+    expect(paths[0]).toBe("/auth/refresh");
+  });
+
+  it("signs out, clearing the stored tokens and Web Storage", async () => {
+    const page = await openApp(browser);
+    await signIn(page, inject("demoAdmin"));
+    await page.click("#logout-btn");
+    await expect.poll(() => page.locator("#login-screen").isVisible()).toBe(true);
+    expect(await page.evaluate(() => localStorage.length)).toBe(0);
+    const stored = await page.evaluate(
+      () =>
+        new Promise<number>((done) => {
+          const open = indexedDB.open("TaproBarDB", 1);
+          open.onsuccess = () => {
+            const count = open.result.transaction("auth").objectStore("auth").count();
+            count.onsuccess = () => done(count.result);
+          };
+        }),
+    );
+    expect(stored).toBe(0);
+    await page.reload();
+    expect(await page.locator("#login-screen").isVisible()).toBe(true);
+  });
+});
