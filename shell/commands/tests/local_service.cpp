@@ -35,7 +35,7 @@ std::vector<ReceivedRequest> LocalService::received() const {
   return received_;
 }
 
-asio::awaitable<Response> LocalService::answer(const Request& request) {
+asio::awaitable<Reply> LocalService::answer(const Request& request) {
   {
     std::lock_guard lock(mutex_);
     received_.push_back({std::string(request.method_string()), std::string(request.target()),

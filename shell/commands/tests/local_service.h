@@ -33,7 +33,7 @@ class LocalService {
   std::vector<ReceivedRequest> received() const;
 
  private:
-  asio::awaitable<Response> answer(const Request& request);
+  asio::awaitable<Reply> answer(const Request& request);
 
   mutable std::mutex mutex_;
   std::vector<ReceivedRequest> received_;
