@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 #include "support/event_stream.h"
 #include "support/test_service.h"
@@ -160,6 +161,21 @@ TEST_F(Records, AWriteRepeatedWithItsKeyIsAppliedOnce) {
   admin_.token = service_.sign_in(admin_.username, admin_.password);
   EXPECT_EQ(create("/bars", admin_).result(), http::status::created);
   EXPECT_EQ(json_of(service_.call(http::verb::get, "/bars", admin_.token)).size(), 2u);
+}
+
+TEST_F(Records, ConcurrentRepeatsOfOneKeyApplyOnce) {
+  const testing::Headers key{{"Idempotency-Key", "replayed-while-online"}};
+  std::vector<std::string> answers(8);
+  std::vector<std::thread> senders;
+  for (auto& answer : answers) {
+    senders.emplace_back([&] {
+      answer =
+          service_.call(http::verb::post, "/bars", admin_.token, {{"name", "Deck"}}, key).body();
+    });
+  }
+  for (auto& sender : senders) sender.join();
+  EXPECT_EQ(json_of(service_.call(http::verb::get, "/bars", admin_.token)).size(), 1u);
+  for (const auto& answer : answers) EXPECT_EQ(answer, answers.front());
 }
 
 }  // namespace
