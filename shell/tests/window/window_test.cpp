@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -19,6 +20,16 @@ namespace {
 using nlohmann::json;
 using tapro::testing::ChildProcess;
 using tapro::testing::TemporaryFolder;
+
+// Whether `condition` holds within half a minute.
+bool eventually(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return true;
+}
 
 class ShellWindow : public ::testing::Test {
  protected:
@@ -37,7 +48,8 @@ class ShellWindow : public ::testing::Test {
       for (const auto& request : service_.received()) {
         if (request.target == target) reports.push_back(request.body);
       }
-      if (reports.size() > reports_seen_) return json::parse(reports[reports_seen_++]);
+      auto& seen = reports_seen_[std::string(target)];
+      if (reports.size() > seen) return json::parse(reports[seen++]);
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     probe.send_signal(SIGKILL);
@@ -45,11 +57,24 @@ class ShellWindow : public ::testing::Test {
     return {};
   }
 
+  // Clicks the middle of the window titled "Tapro", as a user would.
+  void click_main_window() {
+    ChildProcess xdotool("/usr/bin/xdotool", {"search", "--name", "^Tapro$", "mousemove",
+                                              "--window", "%1", "600", "400", "click", "1"});
+    EXPECT_EQ(xdotool.wait(), 0) << xdotool.read_error_output();
+  }
+
+  // The X server's list of windows, one line each with name and geometry.
+  std::string window_tree() {
+    ChildProcess xwininfo("/usr/bin/xwininfo", {"-root", "-tree"});
+    std::string tree = xwininfo.read_rest();
+    xwininfo.wait();
+    return tree;
+  }
+
   // The size of the top-level window titled "Tapro", as the X server has it.
   std::string window_geometry() {
-    ChildProcess xwininfo("/usr/bin/xwininfo", {"-root", "-tree"});
-    const std::string tree = xwininfo.read_rest();
-    xwininfo.wait();
+    const std::string tree = window_tree();
     const auto line_start = tree.find("\"Tapro\": (");
     if (line_start == std::string::npos) return "no window titled Tapro in:\n" + tree;
     const std::string line = tree.substr(line_start, tree.find('\n', line_start) - line_start);
@@ -59,7 +84,7 @@ class ShellWindow : public ::testing::Test {
 
   TemporaryFolder home_;
   testing::LocalService service_;
-  std::size_t reports_seen_ = 0;
+  std::map<std::string, std::size_t> reports_seen_;  // by target
 };
 
 TEST_F(ShellWindow, OpensOnTheBundleAndRunsCommandsFromThePage) {
@@ -81,6 +106,20 @@ TEST_F(ShellWindow, OpensOnTheBundleAndRunsCommandsFromThePage) {
 
   probe.send_signal(SIGTERM);
   EXPECT_EQ(probe.wait(), 0);
+}
+
+TEST_F(ShellWindow, WindowOpenGivesARealWindowAndPrintTheSystemDialog) {
+  ChildProcess probe(TAPRO_WINDOW_PROBE, {service_.prefix(), "tapro://localhost/?print=1"});
+  wait_for_report(probe);
+  click_main_window();
+  EXPECT_EQ(wait_for_report(probe, "/api/opened"), true);
+  EXPECT_TRUE(eventually([&] { return window_tree().find("400x300") != std::string::npos; }))
+      << window_tree();
+  EXPECT_TRUE(eventually([&] { return window_tree().find("\"Print\"") != std::string::npos; }))
+      << window_tree();
+  // The print dialog runs its own loop; end the probe without ceremony.
+  probe.send_signal(SIGKILL);
+  probe.wait();
 }
 
 TEST_F(ShellWindow, RefusesCommandsToAPageOfAnotherOrigin) {

@@ -32,3 +32,13 @@ window.addEventListener("load", async () => {
   const next = new URLSearchParams(location.search).get("next");
   if (next) location.href = next;
 });
+
+// A click opens a label sheet the way the drinks page does, and with
+// ?print=1 prints it.
+document.getElementById("open-sheet").addEventListener("click", () => {
+  const sheet = window.open("", "labels", "width=400,height=300");
+  sheet.document.write("<!doctype html><title>Labels</title><p>labels</p>");
+  sheet.document.close();
+  shell.invoke("post_api", { endpoint: "/opened", body: JSON.stringify(sheet !== null) });
+  if (new URLSearchParams(location.search).has("print")) sheet.print();
+});
