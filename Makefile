@@ -16,10 +16,12 @@ web: setup
 	npm run build
 
 # The release build carries the shell's window tests, which need WebKitGTK and
-# so cannot run in the sanitizer build.
+# so cannot run in the sanitizer build; the other tests are built only there.
+RELEASE_TARGETS := tapro tapro-bundle tapro-service tapro-site shell_window_tests
+
 build: web
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAPRO_BUILD_TESTS=ON
-	cmake --build $(RELEASE_DIR) -j $(JOBS)
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target $(RELEASE_TARGETS)
 
 # The C++ tests run in a separate build with AddressSanitizer and UBSan.
 build-asan: setup
