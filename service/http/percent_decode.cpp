@@ -30,4 +30,21 @@ std::optional<std::string> percent_decode(std::string_view text) {
   return decoded;
 }
 
+std::string percent_decode_lenient(std::string_view text) {
+  std::string decoded;
+  decoded.reserve(text.size());
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    const bool escape = text[index] == '%' && index + 2 < text.size();
+    const int high = escape ? hex_value(text[index + 1]) : -1;
+    const int low = high >= 0 ? hex_value(text[index + 2]) : -1;
+    if (low < 0) {
+      decoded += text[index];
+      continue;
+    }
+    decoded += static_cast<char>(high * 16 + low);
+    index += 2;
+  }
+  return decoded;
+}
+
 }  // namespace tapro

@@ -11,4 +11,8 @@ namespace tapro {
 // malformed. '+' stays '+': paths do not use it for spaces.
 std::optional<std::string> percent_decode(std::string_view text);
 
+// `text` with every well-formed %XX replaced by its byte; malformed escapes
+// stay as written.
+std::string percent_decode_lenient(std::string_view text);
+
 }  // namespace tapro

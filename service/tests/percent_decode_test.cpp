@@ -19,5 +19,14 @@ TEST(PercentDecode, RejectsMalformedEscapes) {
   }
 }
 
+TEST(PercentDecodeLenient, KeepsMalformedEscapesAsWritten) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"/a%20b", "/a b"}, {"%", "%"},     {"%2", "%2"},         {"abc%", "abc%"},
+      {"%zz", "%zz"},     {"%%41", "%A"}, {"%2e%2E%2F", "../"}, {"100%", "100%"},
+  };
+  for (const auto& [text, decoded] : cases)
+    EXPECT_EQ(percent_decode_lenient(text), decoded) << text;
+}
+
 }  // namespace
 }  // namespace tapro
