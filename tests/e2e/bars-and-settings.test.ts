@@ -1,9 +1,9 @@
-import type { Browser, Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
 
 import { demoBusiness, newBusiness, unique } from "./accounts";
 import { openApp, signIn, toastText } from "./app-page";
-import { launchChromium } from "./browser";
+import { useChromium } from "./browser";
 
 function barEntries(page: Page): Promise<string[]> {
   return page.locator("#bar-selector-list .bar-option").allTextContents();
@@ -20,16 +20,12 @@ function listQueries(page: Page): string[] {
 }
 
 describe("the bar selector", () => {
-  let browser: Browser;
-  beforeAll(async () => {
-    browser = await launchChromium();
-  });
-  afterAll(() => browser?.close());
+  const browser = useChromium();
 
   it("offers a demo business its default and main bars, then its own", async () => {
     const demo = await demoBusiness();
     const bar = await demo.addBar(unique("Terrace"));
-    const page = await openApp(browser);
+    const page = await openApp(browser());
     await signIn(page, demo.admin);
     await expect.poll(() => barEntries(page)).toContain(`🍻 ${bar.name}`);
     const entries = await barEntries(page);
@@ -53,7 +49,7 @@ describe("the bar selector", () => {
 
   it("offers a business without bars its main bar, and one with bars only its own", async () => {
     const business = await newBusiness();
-    const page = await openApp(browser);
+    const page = await openApp(browser());
     await signIn(page, business.admin);
     await expect.poll(() => barEntries(page)).toEqual(["🍻 Main Bar"]);
 
@@ -72,15 +68,11 @@ describe("the bar selector", () => {
 });
 
 describe("the settings page", () => {
-  let browser: Browser;
-  beforeAll(async () => {
-    browser = await launchChromium();
-  });
-  afterAll(() => browser?.close());
+  const browser = useChromium();
 
   it("saves a change on the service and shows it after the next sign-in", async () => {
     const business = await newBusiness();
-    const page = await openApp(browser);
+    const page = await openApp(browser());
     await signIn(page, business.admin);
     await page.click('.nav-item[data-page="settings"]');
     await page.selectOption("#currency-select", "MWK");
@@ -104,7 +96,7 @@ describe("the settings page", () => {
 
   it("never shows the supervisor password, only whether one is set", async () => {
     const business = await newBusiness();
-    const page = await openApp(browser);
+    const page = await openApp(browser());
     await signIn(page, business.admin);
     await page.click('.nav-item[data-page="settings"]');
     await page.locator(".switch:has(#supervisor-toggle)").click();

@@ -1,5 +1,6 @@
 // Debian's Chromium driven by playwright-core.
 import { chromium, type Browser } from "playwright-core";
+import { afterAll, beforeAll } from "vitest";
 
 export function launchChromium(): Promise<Browser> {
   return chromium.launch({
@@ -15,4 +16,14 @@ export function launchChromium(): Promise<Browser> {
       "--disable-sync",
     ],
   });
+}
+
+// One Chromium for the tests of the enclosing describe block.
+export function useChromium(): () => Browser {
+  let browser: Browser | undefined;
+  beforeAll(async () => {
+    browser = await launchChromium();
+  });
+  afterAll(() => browser?.close());
+  return () => browser!;
 }

@@ -1,9 +1,8 @@
-import type { Browser } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it } from "vitest";
 
 import { newBusiness, type TestBusiness } from "./accounts";
 import { openApp, signIn, visibleNavItems } from "./app-page";
-import { launchChromium } from "./browser";
+import { useChromium } from "./browser";
 
 const ALL = [
   "pos",
@@ -18,13 +17,11 @@ const ALL = [
 ];
 
 describe("navigation by role", () => {
-  let browser: Browser;
+  const browser = useChromium();
   let business: TestBusiness;
   beforeAll(async () => {
-    browser = await launchChromium();
     business = await newBusiness();
   });
-  afterAll(() => browser?.close());
 
   it.each([
     ["admin", ALL],
@@ -33,14 +30,14 @@ describe("navigation by role", () => {
     ["server", ["pos", "tabs"]],
   ])("%s sees exactly its items", async (role, items) => {
     const account = role === "admin" ? business.admin : await business.addUser(role);
-    const page = await openApp(browser);
+    const page = await openApp(browser());
     await signIn(page, account);
     expect(await visibleNavItems(page)).toEqual(items);
     expect(await page.locator("#new-tab-btn").isVisible()).toBe(true);
   });
 
   it("shows an administrator everything again after a bartender in the same page", async () => {
-    const page = await openApp(browser);
+    const page = await openApp(browser());
     await signIn(page, await business.addUser("bartender"));
     expect(await page.locator(".nav-section:visible .nav-label").allTextContents()).toEqual([
       "Operations",

@@ -1,18 +1,13 @@
-import type { Browser } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
+import { describe, expect, inject, it } from "vitest";
 
 import { openApp, signIn, toastText } from "./app-page";
-import { launchChromium } from "./browser";
+import { useChromium } from "./browser";
 
 describe("signing in and out", () => {
-  let browser: Browser;
-  beforeAll(async () => {
-    browser = await launchChromium();
-  });
-  afterAll(() => browser?.close());
+  const browser = useChromium();
 
   it("shows the service's message for a wrong password", async () => {
-    const page = await openApp(browser);
+    const page = await openApp(browser());
     await page.fill("#login-username", inject("demoAdmin").username);
     await page.fill("#login-password", "not the password");
     await page.click("#login-form button[type=submit]");
@@ -23,7 +18,7 @@ describe("signing in and out", () => {
   });
 
   it("enters the frame with a welcome, and a reload signs in without the sign-in request", async () => {
-    const page = await openApp(browser);
+    const page = await openApp(browser());
     await signIn(page, inject("demoAdmin"));
     expect(await toastText(page)).toBe("Welcome back, Demo Admin!");
     expect(await page.locator("#user-role").textContent()).toBe("Administrator");
@@ -36,7 +31,7 @@ describe("signing in and out", () => {
   });
 
   it("refreshes an expiring token before anything else at start", async () => {
-    const page = await openApp(browser);
+    const page = await openApp(browser());
     await signIn(page, inject("demoAdmin"));
     await page.evaluate(
       () =>
@@ -66,7 +61,7 @@ describe("signing in and out", () => {
   });
 
   it("signs out, clearing the stored tokens and Web Storage", async () => {
-    const page = await openApp(browser);
+    const page = await openApp(browser());
     await signIn(page, inject("demoAdmin"));
     await page.click("#logout-btn");
     await expect.poll(() => page.locator("#login-screen").isVisible()).toBe(true);

@@ -1,17 +1,12 @@
-import type { Browser } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
+import { describe, expect, inject, it } from "vitest";
 
-import { launchChromium } from "./browser";
+import { useChromium } from "./browser";
 
 describe("the POS page on the site server", () => {
-  let browser: Browser;
-  beforeAll(async () => {
-    browser = await launchChromium();
-  });
-  afterAll(() => browser?.close());
+  const browser = useChromium();
 
   it("opens at /app with its title on the sign-in screen", async () => {
-    const page = await browser.newPage();
+    const page = await browser().newPage();
     const response = await page.goto(`${inject("siteUrl")}/app`);
     expect(response?.status()).toBe(200);
     expect(await page.title()).toBe("Tapro - Point of Sale System");
@@ -20,7 +15,7 @@ describe("the POS page on the site server", () => {
   });
 
   it("loads the bundled Inter face, not a remote one", async () => {
-    const page = await browser.newPage();
+    const page = await browser().newPage();
     const remote: string[] = [];
     page.on("request", (request) => {
       const url = new URL(request.url());
