@@ -22,8 +22,8 @@ export function currencyOf(code: string): Currency {
 // The symbol, then the amount with two decimals and thousands grouped by
 // commas: 1234.5 in dollars is "$1,234.50", -1234.5 is "$-1,234.50".
 export function formatCurrency(amount: unknown): string {
-  const value = typeof amount === "number" && Number.isFinite(amount) ? amount : Number(amount);
-  const fixed = (Number.isFinite(value) && value !== 0 ? value : 0).toFixed(2);
+  const value = Number(amount);
+  const fixed = (Number.isFinite(value) ? value : 0).toFixed(2);
   const [whole, decimals] = fixed.split(".");
   const grouped = whole.replace(/\B(?=(\d{3})+(?!\d))/g, ",");
   return `${currencyOf(settings.currency).symbol}${grouped}.${decimals}`;

@@ -1,23 +1,17 @@
 // The live update stream: the service's events for this business, read with
 // fetch so that it can carry the bearer token. Tab events refresh the tab list.
 import type { TabListEntry } from "../records/tab";
-import { fetchTabs } from "./api";
 import { redrawTabsList } from "./navigation";
 import { API_BASE } from "./service-url";
 import { currentUser } from "./session-state";
 import { SseParser } from "./sse-parser";
 import { getAccessToken } from "./tokens";
-import { setTabs, tabs } from "./working-lists";
+import { refreshTabs, setTabs, tabs } from "./working-lists";
 
 export const RECONNECT_DELAY_MS = 5000;
 
 let stream: AbortController | null = null;
 let reconnectTimer: ReturnType<typeof setTimeout> | null = null;
-
-async function refetchTabs(): Promise<void> {
-  setTabs(await fetchTabs());
-  redrawTabsList();
-}
 
 export function handleLiveEvent(data: string): void {
   let event: { type?: string; tab_id?: string };
@@ -28,13 +22,13 @@ export function handleLiveEvent(data: string): void {
     return;
   }
   if (event.type === "tab_created" || event.type === "tab_updated") {
-    void refetchTabs();
+    void refreshTabs();
   } else if (event.type === "tab_deleted") {
     const gone = (entry: TabListEntry) =>
       entry.id === event.tab_id || entry.tab?.id === event.tab_id;
     setTabs(tabs.filter((entry) => !gone(entry)));
     redrawTabsList();
-    void refetchTabs();
+    void refreshTabs();
   }
 }
 

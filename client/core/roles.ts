@@ -17,6 +17,19 @@ export interface Role {
 
 export type Permission = Exclude<keyof Role, "name" | "color">;
 
+// Bartenders and servers may open tabs and take payment, nothing more.
+const FLOOR_STAFF: Omit<Role, "name" | "color"> = {
+  canManageSettings: false,
+  canManageCustomers: false,
+  canManageDrinks: false,
+  canManageWarehouse: false,
+  canAdjustStock: false,
+  canOpenCloseTabs: true,
+  canRemoveItems: false,
+  canProcessPayments: true,
+  canViewReports: false,
+};
+
 export const roles: Record<string, Role> = {
   admin: {
     name: "Administrator",
@@ -44,32 +57,8 @@ export const roles: Record<string, Role> = {
     canViewReports: true,
     color: "#a371f7",
   },
-  bartender: {
-    name: "Bartender",
-    canManageSettings: false,
-    canManageCustomers: false,
-    canManageDrinks: false,
-    canManageWarehouse: false,
-    canAdjustStock: false,
-    canOpenCloseTabs: true,
-    canRemoveItems: false,
-    canProcessPayments: true,
-    canViewReports: false,
-    color: "#58a6ff",
-  },
-  server: {
-    name: "Server",
-    canManageSettings: false,
-    canManageCustomers: false,
-    canManageDrinks: false,
-    canManageWarehouse: false,
-    canAdjustStock: false,
-    canOpenCloseTabs: true,
-    canRemoveItems: false,
-    canProcessPayments: true,
-    canViewReports: false,
-    color: "#3fb950",
-  },
+  bartender: { name: "Bartender", ...FLOOR_STAFF, color: "#58a6ff" },
+  server: { name: "Server", ...FLOOR_STAFF, color: "#3fb950" },
 };
 
 export const UNKNOWN_ROLE_COLOR = "#8b949e";

@@ -112,7 +112,3 @@ export async function fetchAPI<T = unknown>(
     return { offline: true, queued: true };
   }
 }
-
-export function isOfflineMarker(value: unknown): value is OfflineMarker {
-  return typeof value === "object" && value !== null && (value as OfflineMarker).queued === true;
-}

@@ -2,7 +2,7 @@
 // tokens, and the demo-request form.
 import type { User } from "../records/user";
 import { initializeAppWithUser } from "./app-entry";
-import { getStoredUser, isInvalidUser } from "./auth-store";
+import { getStoredUser } from "./auth-store";
 import { setCurrentBar } from "./bars";
 import { html, setHtml } from "./html";
 import { API_BASE } from "./service-url";
@@ -60,7 +60,7 @@ export async function performLogin(username: string, password: string): Promise<
 export async function checkAutoLogin(): Promise<void> {
   try {
     const user = await getStoredUser();
-    if (!user || isInvalidUser(user) || !user.role) return;
+    if (!user?.role) return;
     const token = await getAccessToken();
     if (!token || token === "invalid") return;
     await scheduleTokenRefresh();

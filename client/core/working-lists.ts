@@ -12,17 +12,8 @@ export let tabs: TabListEntry[] = [];
 export let warehouseItems: WarehouseItem[] = [];
 export let bars: Bar[] = [];
 
-export function setCustomers(list: Customer[]): void {
-  customers = list;
-}
-export function setDrinks(list: Drink[]): void {
-  drinks = list;
-}
 export function setTabs(list: TabListEntry[]): void {
   tabs = list;
-}
-export function setWarehouseItems(list: WarehouseItem[]): void {
-  warehouseItems = list;
 }
 export function setBars(list: Bar[]): void {
   bars = list;
