@@ -87,8 +87,14 @@ std::int64_t JsonBody::required_integer(const std::string& field, std::int64_t m
 }
 
 std::int64_t JsonBody::required_cents(const std::string& field) const {
+  auto cents = optional_cents(field);
+  if (!cents) throw bad_request("Field " + field + " is required");
+  return *cents;
+}
+
+std::optional<std::int64_t> JsonBody::optional_cents(const std::string& field) const {
   const nlohmann::json* value = present(field);
-  if (!value) throw bad_request("Field " + field + " is required");
+  if (!value) return std::nullopt;
   if (!value->is_number()) throw wrong_type(field, "a number");
   const double amount = value->get<double>();
   if (!std::isfinite(amount) || amount < 0 || amount > 1e12) {

@@ -27,6 +27,8 @@ class JsonBody {
                                                std::int64_t max) const;
   // A money amount in major units, kept as exact hundredths.
   std::int64_t required_cents(const std::string& field) const;
+  // Absent or null gives nothing; otherwise as required_cents.
+  std::optional<std::int64_t> optional_cents(const std::string& field) const;
   std::optional<bool> optional_bool(const std::string& field) const;
 
  private:

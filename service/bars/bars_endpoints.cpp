@@ -1,7 +1,7 @@
 #include "bars/bars_endpoints.h"
 
 #include "api/api_error.h"
-#include "api/ids.h"
+#include "api/record_ids.h"
 #include "api/routes.h"
 #include "bars/bar_ids.h"
 #include "http/json.h"
@@ -48,19 +48,12 @@ Response list_bars(Call& call) {
 
 Response create_bar(Call& call) {
   const JsonBody body = call.body();
-  std::string id = body.optional_text("id", 64).value_or(new_uuid());
-  if (!is_valid_id(id)) throw bad_request("Field id must be 1 to 64 letters, digits, '-' or '_'");
-  if (is_reserved_bar_id(id))
-    throw bad_request("Field id may not be a reserved bar id (" + id + ")");
   const std::string name = body.required_text("name", kMaxBarName);
   const Value location = location_of(body);
   require_room_for_one_more(call.db, call.session.business_id, PlanLimit::bars);
-  if (!call.db
-           .query("SELECT 1 FROM bars WHERE business_id = ? AND id = ?",
-                  {call.session.business_id, id})
-           .empty()) {
-    throw conflict("A bar with the id " + id + " already exists");
-  }
+  const std::string id = claim_record_id(call.db, call.session.business_id, body, "bars", "bar");
+  if (is_reserved_bar_id(id))
+    throw bad_request("Field id may not be a reserved bar id (" + id + ")");
   call.db.execute(
       "INSERT INTO bars (business_id, id, name, location, created_at) VALUES (?, ?, ?, ?, ?)",
       {call.session.business_id, id, name, location, call.now_text()});

@@ -9,7 +9,7 @@ namespace {
 // Each step is a list of statements. Money is integer hundredths, ids are
 // UUID text, times are UTC ISO 8601 text with a 'T' (so they sort as text),
 // booleans are 0/1 integers: all of it means the same on SQLite and PostgreSQL.
-const std::array<std::vector<std::string_view>, 1> kSteps{{
+const std::array<std::vector<std::string_view>, 2> kSteps{{
     {
         R"(CREATE TABLE plans (
              id TEXT PRIMARY KEY,
@@ -99,6 +99,126 @@ const std::array<std::vector<std::string_view>, 1> kSteps{{
              token_hash TEXT PRIMARY KEY,
              operator_id TEXT NOT NULL,
              expires_at TEXT NOT NULL))",
+    },
+    // The counter: customers (the staff who own tabs), drinks, tabs with
+    // their orders and payments, walk-in order lines, the warehouse and its
+    // movements. Tab totals are kept on the tab and changed in the same
+    // transaction as the orders and payments they sum, so a restored tab
+    // keeps its totals without its orders. Warehouse quantities are
+    // hundredths (the store room counts 2.5 cases); bar stock is whole units.
+    {
+        R"(CREATE TABLE customers (
+             business_id TEXT NOT NULL REFERENCES businesses(id),
+             id TEXT NOT NULL,
+             name TEXT NOT NULL,
+             email TEXT,
+             phone TEXT,
+             trust_level INTEGER NOT NULL,
+             max_unpaid_limit_cents INTEGER NOT NULL,
+             created_at TEXT NOT NULL,
+             PRIMARY KEY (business_id, id)))",
+        "CREATE INDEX customers_by_time ON customers (business_id, created_at, id)",
+        R"(CREATE TABLE drinks (
+             business_id TEXT NOT NULL REFERENCES businesses(id),
+             id TEXT NOT NULL,
+             bar_id TEXT,
+             name TEXT NOT NULL,
+             price_cents INTEGER NOT NULL,
+             category TEXT,
+             stock INTEGER NOT NULL,
+             barcode TEXT,
+             icon TEXT,
+             warehouse_id TEXT,
+             created_at TEXT NOT NULL,
+             PRIMARY KEY (business_id, id)))",
+        "CREATE INDEX drinks_by_bar ON drinks (business_id, bar_id, created_at, id)",
+        "CREATE INDEX drinks_by_warehouse_item ON drinks (business_id, warehouse_id)",
+        R"(CREATE TABLE tabs (
+             business_id TEXT NOT NULL REFERENCES businesses(id),
+             id TEXT NOT NULL,
+             customer_id TEXT NOT NULL,
+             bar_id TEXT,
+             status TEXT NOT NULL,
+             opened_at TEXT NOT NULL,
+             opened_by TEXT NOT NULL,
+             opened_by_name TEXT NOT NULL,
+             pinned INTEGER NOT NULL,
+             total_cents INTEGER NOT NULL,
+             paid_cents INTEGER NOT NULL,
+             closed_at TEXT,
+             PRIMARY KEY (business_id, id)))",
+        // Two terminals opening a tab for one customer on one UTC date get
+        // one tab: the second insert breaks this rule and becomes a 409.
+        R"(CREATE UNIQUE INDEX tabs_one_open_per_customer_and_day
+             ON tabs (business_id, customer_id, substr(opened_at, 1, 10)) WHERE status = 'open')",
+        "CREATE INDEX tabs_by_status ON tabs (business_id, status, opened_at)",
+        "CREATE INDEX tabs_by_customer ON tabs (business_id, customer_id)",
+        "CREATE INDEX tabs_by_opener ON tabs (business_id, opened_by, opened_at)",
+        "CREATE INDEX tabs_by_closing ON tabs (business_id, closed_at)",
+        // One line per add (tab orders) or per cart line (walk-in sales, whose
+        // tab_id is the client's "walk-in-..." text and walk_in is 1).
+        // unit_price_cents is the price of one unit when the line was made.
+        R"(CREATE TABLE orders (
+             business_id TEXT NOT NULL REFERENCES businesses(id),
+             id TEXT NOT NULL,
+             tab_id TEXT NOT NULL,
+             walk_in INTEGER NOT NULL,
+             drink_id TEXT NOT NULL,
+             drink_name TEXT NOT NULL,
+             quantity INTEGER NOT NULL,
+             unit_price_cents INTEGER NOT NULL,
+             payment_method TEXT,
+             bar_id TEXT,
+             created_by TEXT NOT NULL,
+             created_by_name TEXT NOT NULL,
+             created_at TEXT NOT NULL,
+             PRIMARY KEY (business_id, id)))",
+        "CREATE INDEX orders_by_tab ON orders (business_id, tab_id, created_at)",
+        "CREATE INDEX orders_by_drink ON orders (business_id, drink_id, quantity)",
+        "CREATE INDEX orders_by_time ON orders (business_id, created_at)",
+        R"(CREATE TABLE payments (
+             business_id TEXT NOT NULL REFERENCES businesses(id),
+             id TEXT NOT NULL,
+             tab_id TEXT NOT NULL,
+             amount_cents INTEGER NOT NULL,
+             payment_method TEXT NOT NULL,
+             created_by TEXT NOT NULL,
+             created_by_name TEXT NOT NULL,
+             created_at TEXT NOT NULL,
+             PRIMARY KEY (business_id, id)))",
+        "CREATE INDEX payments_by_tab ON payments (business_id, tab_id)",
+        "CREATE INDEX payments_by_time ON payments (business_id, created_at)",
+        R"(CREATE TABLE warehouse_items (
+             business_id TEXT NOT NULL REFERENCES businesses(id),
+             id TEXT NOT NULL,
+             name TEXT NOT NULL,
+             category TEXT,
+             unit TEXT,
+             current_stock_hundredths INTEGER NOT NULL,
+             min_stock_level_hundredths INTEGER NOT NULL,
+             cost_per_unit_cents INTEGER NOT NULL,
+             selling_price_cents INTEGER NOT NULL,
+             supplier TEXT,
+             icon TEXT NOT NULL,
+             created_at TEXT NOT NULL,
+             PRIMARY KEY (business_id, id)))",
+        "CREATE INDEX warehouse_items_by_time ON warehouse_items (business_id, created_at, id)",
+        R"(CREATE TABLE stock_transfers (
+             business_id TEXT NOT NULL REFERENCES businesses(id),
+             id TEXT NOT NULL,
+             warehouse_item_id TEXT NOT NULL,
+             item_name TEXT NOT NULL,
+             transfer_type TEXT NOT NULL,
+             quantity_hundredths INTEGER NOT NULL,
+             bar_id TEXT,
+             drink_id TEXT,
+             notes TEXT,
+             created_by TEXT NOT NULL,
+             created_by_name TEXT NOT NULL,
+             created_at TEXT NOT NULL,
+             PRIMARY KEY (business_id, id)))",
+        "CREATE INDEX stock_transfers_by_time ON stock_transfers (business_id, created_at, id)",
+        "CREATE INDEX stock_transfers_by_drink ON stock_transfers (business_id, drink_id)",
     },
 }};
 
