@@ -7,6 +7,7 @@
 #include "http/json.h"
 #include "operators/operator_endpoints.h"
 #include "plans/plans_endpoints.h"
+#include "reports/reports_endpoints.h"
 #include "settings/settings_endpoints.h"
 #include "users/users_endpoints.h"
 
@@ -28,6 +29,7 @@ ServiceHandler::ServiceHandler(CorsPolicy cors, ServiceContext& context) : cors_
   add_audit_log_endpoints(router_, context);
   add_events_endpoint(router_, context);
   add_plans_endpoints(router_, context);
+  add_reports_endpoints(router_, context);
   add_operator_endpoints(router_, context);
 }
 

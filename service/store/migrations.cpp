@@ -155,6 +155,8 @@ const std::array<std::vector<std::string_view>, 2> kSteps{{
         "CREATE INDEX tabs_by_customer ON tabs (business_id, customer_id)",
         "CREATE INDEX tabs_by_opener ON tabs (business_id, opened_by, opened_at)",
         "CREATE INDEX tabs_by_closing ON tabs (business_id, closed_at)",
+        "CREATE INDEX tabs_by_opener_for_reports ON tabs (business_id, opened_by, id)",
+        "CREATE INDEX tabs_by_owner_for_reports ON tabs (business_id, customer_id, id)",
         // One line per add (tab orders) or per cart line (walk-in sales, whose
         // tab_id is the client's "walk-in-..." text and walk_in is 1).
         // unit_price_cents is the price of one unit when the line was made.
@@ -176,6 +178,16 @@ const std::array<std::vector<std::string_view>, 2> kSteps{{
         "CREATE INDEX orders_by_tab ON orders (business_id, tab_id, created_at)",
         "CREATE INDEX orders_by_drink ON orders (business_id, drink_id, quantity)",
         "CREATE INDEX orders_by_time ON orders (business_id, created_at)",
+        // The reports read their sums from these alone, never from the rows;
+        // walk_in is repeated as a column so SQLite sees them as covering.
+        R"(CREATE INDEX orders_on_tabs_for_reports ON orders
+             (business_id, tab_id, created_at, quantity, unit_price_cents, walk_in)
+             WHERE walk_in = 0)",
+        R"(CREATE INDEX orders_walk_in_for_reports ON orders
+             (business_id, created_by, created_at, quantity, unit_price_cents, walk_in)
+             WHERE walk_in = 1)",
+        R"(CREATE INDEX orders_by_drink_name_for_reports ON orders
+             (business_id, drink_name, bar_id, quantity, unit_price_cents))",
         R"(CREATE TABLE payments (
              business_id TEXT NOT NULL REFERENCES businesses(id),
              id TEXT NOT NULL,

@@ -1,0 +1,24 @@
+#include "reports/bar_filter.h"
+
+#include "bars/bar_ids.h"
+
+namespace tapro {
+
+BarFilter BarFilter::of(Call& call) {
+  BarFilter filter;
+  const auto bar_id = call.query("bar_id");
+  if (!bar_id || bar_id->empty()) return filter;
+  require_known_bar(call.db, call.session.business_id, *bar_id, "bar_id");
+  filter.every_bar_ = false;
+  if (!is_reserved_bar_id(*bar_id)) filter.bar_id_ = *bar_id;
+  return filter;
+}
+
+std::string BarFilter::condition(std::string_view column, Params& params) const {
+  if (every_bar_) return "";
+  if (!bar_id_) return sql_of({" AND ", column, " IS NULL"});
+  params.emplace_back(*bar_id_);
+  return sql_of({" AND ", column, " = ?"});
+}
+
+}  // namespace tapro
