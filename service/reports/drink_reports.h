@@ -26,9 +26,7 @@ std::vector<DrinkSales> top_drinks(Database& db, const std::string& business_id,
                                    const BarFilter& bar, int limit);
 
 struct DrinkFlow {
-  std::string drink_id;
   std::string drink_name;
-  std::optional<std::string> bar_id;    // nothing: the default bar
   std::optional<std::string> bar_name;  // nothing: the default bar
   std::int64_t transferred_in_hundredths = 0;
   std::int64_t sold = 0;
@@ -41,8 +39,8 @@ struct DrinkFlow {
   }
 };
 
-// Every drink of the chosen bars' catalogues, by name: the units moved into
-// it from the warehouse, the units sold of it, and its stock now.
+// Every drink of the chosen bars' catalogues, by name and then bar: the units
+// moved into it from the warehouse, the units sold of it, and its stock now.
 std::vector<DrinkFlow> stock_flow(Database& db, const std::string& business_id,
                                   const BarFilter& bar);
 

@@ -82,9 +82,7 @@ Response stock_flow_report(Call& call) {
   const BarFilter bar = BarFilter::of(call);
   nlohmann::json rows = nlohmann::json::array();
   for (const DrinkFlow& drink : stock_flow(call.db, call.session.business_id, bar)) {
-    rows.push_back({{"drink_id", drink.drink_id},
-                    {"drink_name", drink.drink_name},
-                    {"bar_id", optional_json(drink.bar_id)},
+    rows.push_back({{"drink_name", drink.drink_name},
                     {"bar_name", optional_json(drink.bar_name)},
                     {"transferred_in", hundredths_json(drink.transferred_in_hundredths)},
                     {"sold", drink.sold},
