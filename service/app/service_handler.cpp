@@ -4,6 +4,7 @@
 #include "auth/auth_endpoints.h"
 #include "bars/bars_endpoints.h"
 #include "customers/customers_endpoints.h"
+#include "drinks/drinks_endpoints.h"
 #include "events/events_endpoint.h"
 #include "http/json.h"
 #include "operators/operator_endpoints.h"
@@ -31,6 +32,7 @@ ServiceHandler::ServiceHandler(CorsPolicy cors, ServiceContext& context) : cors_
   add_plans_endpoints(router_, context);
   add_operator_endpoints(router_, context);
   add_customers_endpoints(router_, context);
+  add_drinks_endpoints(router_, context);
 }
 
 asio::awaitable<Reply> ServiceHandler::operator()(const Request& request) const {
