@@ -11,6 +11,7 @@
 #include "plans/plans_endpoints.h"
 #include "settings/settings_endpoints.h"
 #include "users/users_endpoints.h"
+#include "warehouse/warehouse_endpoints.h"
 
 namespace tapro {
 namespace {
@@ -33,6 +34,7 @@ ServiceHandler::ServiceHandler(CorsPolicy cors, ServiceContext& context) : cors_
   add_operator_endpoints(router_, context);
   add_customers_endpoints(router_, context);
   add_drinks_endpoints(router_, context);
+  add_warehouse_endpoints(router_, context);
 }
 
 asio::awaitable<Reply> ServiceHandler::operator()(const Request& request) const {
