@@ -8,8 +8,11 @@
 #include "events/events_endpoint.h"
 #include "http/json.h"
 #include "operators/operator_endpoints.h"
+#include "orders/orders_endpoints.h"
+#include "payments/payments_endpoints.h"
 #include "plans/plans_endpoints.h"
 #include "settings/settings_endpoints.h"
+#include "tabs/tabs_endpoints.h"
 #include "users/users_endpoints.h"
 #include "warehouse/warehouse_endpoints.h"
 
@@ -28,6 +31,9 @@ ServiceHandler::ServiceHandler(CorsPolicy cors, ServiceContext& context) : cors_
   add_users_endpoints(router_, context);
   add_bars_endpoints(router_, context);
   add_settings_endpoints(router_, context);
+  add_tabs_endpoints(router_, context);
+  add_orders_endpoints(router_, context);
+  add_payments_endpoints(router_, context);
   add_audit_log_endpoints(router_, context);
   add_events_endpoint(router_, context);
   add_plans_endpoints(router_, context);
