@@ -110,4 +110,11 @@ std::optional<bool> JsonBody::optional_bool(const std::string& field) const {
   return value->get<bool>();
 }
 
+JsonBody JsonBody::required_object(const std::string& field) const {
+  const nlohmann::json* value = present(field);
+  if (!value) throw bad_request("Field " + field + " is required");
+  if (!value->is_object()) throw wrong_type(field, "an object");
+  return JsonBody(*value);
+}
+
 }  // namespace tapro

@@ -30,6 +30,8 @@ class JsonBody {
   // Absent or null gives nothing; otherwise as required_cents.
   std::optional<std::int64_t> optional_cents(const std::string& field) const;
   std::optional<bool> optional_bool(const std::string& field) const;
+  // A nested JSON object, read with the same field readers.
+  JsonBody required_object(const std::string& field) const;
 
  private:
   explicit JsonBody(nlohmann::json object) : object_(std::move(object)) {}

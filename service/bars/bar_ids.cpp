@@ -17,4 +17,12 @@ void require_known_bar(Database& database, const std::string& business_id, const
   }
 }
 
+std::optional<std::string> stored_bar_id(Database& database, const std::string& business_id,
+                                         const JsonBody& body, const std::string& field) {
+  auto id = body.optional_text(field, 64);
+  if (!id || is_reserved_bar_id(*id)) return std::nullopt;
+  require_known_bar(database, business_id, *id, field);
+  return id;
+}
+
 }  // namespace tapro

@@ -3,8 +3,10 @@
 // "main", "main_"), which are never Bar records.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "api/json_body.h"
 #include "store/database.h"
 
 namespace tapro {
@@ -13,5 +15,10 @@ bool is_reserved_bar_id(const std::string& id);
 // Throws a 400 naming `field` unless `id` is a bar of the business or reserved.
 void require_known_bar(Database& database, const std::string& business_id, const std::string& id,
                        const std::string& field);
+// The bar a record is stored under from the body's `field`: nothing when it
+// is absent, null or a reserved id (the default bar); else a bar of the
+// business, or a 400 naming `field`.
+std::optional<std::string> stored_bar_id(Database& database, const std::string& business_id,
+                                         const JsonBody& body, const std::string& field);
 
 }  // namespace tapro

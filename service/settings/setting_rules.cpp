@@ -5,6 +5,7 @@
 
 #include "api/api_error.h"
 #include "api/json_body.h"
+#include "payments/payment_methods.h"
 
 namespace tapro {
 namespace {
@@ -31,10 +32,9 @@ void require_one_of(const std::string& key, const std::string& value,
 
 void check_payment_methods(const std::string& value) {
   const auto list = nlohmann::json::parse(value, nullptr, false);
-  const std::set<std::string> known{"cash", "card", "airtel_money"};
   bool valid = list.is_array();
   for (const auto& entry : valid ? list : nlohmann::json::array()) {
-    valid = valid && entry.is_string() && known.contains(entry.get<std::string>());
+    valid = valid && entry.is_string() && is_payment_method(entry.get<std::string>());
   }
   if (!valid) {
     throw bad_request(

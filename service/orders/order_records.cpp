@@ -1,0 +1,77 @@
+#include "orders/order_records.h"
+
+#include "api/api_error.h"
+#include "api/ids.h"
+#include "api/money.h"
+#include "tabs/nullable.h"
+
+namespace tapro {
+namespace {
+
+constexpr const char* kOrderColumns =
+    "id, tab_id, walk_in, drink_id, drink_name, quantity, unit_price_cents, payment_method, "
+    "bar_id, created_by, created_at";
+
+Order order_of(const Row& row) {
+  return Order{.id = row.text(0),
+               .tab_id = row.text(1),
+               .walk_in = row.integer(2) != 0,
+               .drink_id = row.text(3),
+               .drink_name = row.text(4),
+               .quantity = row.integer(5),
+               .unit_price_cents = row.integer(6),
+               .payment_method = row.optional_text(7),
+               .bar_id = row.optional_text(8),
+               .created_by = row.text(9),
+               .created_at = row.text(10)};
+}
+
+}  // namespace
+
+void insert_order(Call& call, Order& order) {
+  order.id = new_uuid();
+  order.created_by = call.session.user_id;
+  order.created_at = call.now_text();
+  call.db.execute(sql_of({"INSERT INTO orders (business_id, ", kOrderColumns,
+                          ", created_by_name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"}),
+                  {call.session.business_id, order.id, order.tab_id, std::int64_t{order.walk_in},
+                   order.drink_id, order.drink_name, order.quantity, order.unit_price_cents,
+                   nullable_value(order.payment_method), nullable_value(order.bar_id),
+                   order.created_by, order.created_at, call.session.name});
+}
+
+nlohmann::json order_json(const Order& order) {
+  return {{"id", order.id},
+          {"tab_id", order.tab_id},
+          {"drink_id", order.drink_id},
+          {"drink_name", order.drink_name},
+          {"quantity", order.quantity},
+          {"unit_price", hundredths_json(order.unit_price_cents)},
+          {"payment_method", nullable_json(order.payment_method)},
+          {"bar_id", nullable_json(order.bar_id)},
+          {"created_at", order.created_at},
+          {"created_by", order.created_by}};
+}
+
+std::vector<Order> orders_of_tab(Call& call, const std::string& tab_id) {
+  std::vector<Order> orders;
+  for (const Row& row :
+       call.db.query(sql_of({"SELECT ", kOrderColumns,
+                             " FROM orders WHERE business_id = ? AND tab_id = ? AND walk_in = 0 "
+                             "ORDER BY created_at, id"}),
+                     {call.session.business_id, tab_id})) {
+    orders.push_back(order_of(row));
+  }
+  return orders;
+}
+
+Order require_order_of_tab(Call& call, const std::string& tab_id, const std::string& order_id) {
+  const Rows rows = call.db.query(
+      sql_of({"SELECT ", kOrderColumns,
+              " FROM orders WHERE business_id = ? AND tab_id = ? AND walk_in = 0 AND id = ?"}),
+      {call.session.business_id, tab_id, order_id});
+  if (rows.empty()) throw not_found("Order " + order_id + " of this tab");
+  return order_of(rows.front());
+}
+
+}  // namespace tapro

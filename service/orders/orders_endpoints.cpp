@@ -1,0 +1,73 @@
+#include "orders/orders_endpoints.h"
+
+#include "api/api_error.h"
+#include "api/routes.h"
+#include "bars/bar_ids.h"
+#include "http/json.h"
+#include "orders/order_records.h"
+#include "orders/sold_drinks.h"
+#include "orders/tab_order_changes.h"
+#include "payments/payment_methods.h"
+#include "tabs/nullable.h"
+
+namespace tapro {
+namespace {
+
+constexpr std::size_t kMaxWalkInTabId = 100;
+
+Tab tab_of_path(Call& call) { return require_tab(call, call.path_id("id", "Tab")); }
+
+Response list_tab_orders(Call& call) {
+  const Tab tab = tab_of_path(call);
+  nlohmann::json orders = nlohmann::json::array();
+  for (const Order& order : orders_of_tab(call, tab.id)) {
+    orders.push_back({{"order", order_json(order)}, {"drink_name", order.drink_name}});
+  }
+  return json_response(http::status::ok, {{"tab", tab_json(tab)},
+                                          {"customer_name", nullable_json(tab.customer_name)},
+                                          {"orders", orders}});
+}
+
+Response add_tab_order(Call& call) { return add_to_tab(call, tab_of_path(call), call.body()); }
+
+Response remove_tab_order(Call& call) {
+  const Tab tab = tab_of_path(call);
+  return remove_from_tab(call, tab, call.path_id("orderId", "Order"));
+}
+
+// A walk-in line records the sale only: the client sets the drink's new stock
+// with its own stock request right after. A `tab_id` naming one of the
+// business's tabs is a tab order replayed from the offline queue instead.
+Response record_order(Call& call) {
+  const JsonBody body = call.body();
+  const std::string tab_id = body.required_text("tab_id", kMaxWalkInTabId);
+  if (const auto tab = find_tab(call.db, call.session.business_id, tab_id)) {
+    return add_to_tab(call, *tab, body);
+  }
+  const SoldDrink drink = require_drink(call, body);
+  Order order{.tab_id = tab_id,
+              .walk_in = true,
+              .drink_id = drink.id,
+              .drink_name = drink.name,
+              .quantity = body.required_integer("quantity", 1, kMaxOrderQuantity),
+              .unit_price_cents = body.optional_cents("unit_price").value_or(drink.price_cents),
+              .payment_method = optional_payment_method(body).value_or("cash"),
+              .bar_id = stored_bar_id(call.db, call.session.business_id, body, "bar_id")};
+  insert_order(call, order);
+  return json_response(http::status::created,
+                       {{"message", "Sold " + drink.name}, {"order", order_json(order)}});
+}
+
+}  // namespace
+
+void add_orders_endpoints(Router& router, ServiceContext& context) {
+  router.add(http::verb::get, "/tabs/:id/orders",
+             staff_route(context, Access::everyone(), list_tab_orders));
+  router.add(http::verb::post, "/tabs/:id/orders",
+             staff_route(context, Access::everyone(), add_tab_order));
+  router.add(http::verb::delete_, "/tabs/:id/orders/:orderId",
+             staff_route(context, Access::everyone(), remove_tab_order));
+  router.add(http::verb::post, "/orders", staff_route(context, Access::everyone(), record_order));
+}
+
+}  // namespace tapro

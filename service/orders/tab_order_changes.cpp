@@ -1,0 +1,73 @@
+#include "orders/tab_order_changes.h"
+
+#include "api/api_error.h"
+#include "http/json.h"
+#include "orders/order_records.h"
+#include "orders/sold_drinks.h"
+#include "settings/approvals.h"
+#include "settings/setting_values.h"
+
+namespace tapro {
+namespace {
+
+void require_may_add(Call& call, const Tab& tab) {
+  if (read_setting(call.db, call.session.business_id, "tab_add_permission") == "owner_only" &&
+      call.session.user_id != tab.opened_by) {
+    throw forbidden("Only " + tab.opened_by_name +
+                    ", who opened this tab, may add items to it while tabs are owner-only");
+  }
+}
+
+void require_removal_approval(Call& call) {
+  const bool floor_staff =
+      call.session.role == Role::bartender || call.session.role == Role::server;
+  if (!floor_staff ||
+      read_setting(call.db, call.session.business_id, "supervisorPasswordRequired") != "true") {
+    return;
+  }
+  const std::string token(call.request["X-Supervisor-Approval"]);
+  if (!consume_approval(call.db, call.session.business_id, token, call.now)) {
+    throw forbidden("Supervisor approval required");
+  }
+}
+
+void tab_changed(Call& call, const Tab& tab) {
+  call.publish({{"type", "tab_updated"}, {"tab_id", tab.id}});
+}
+
+}  // namespace
+
+Response add_to_tab(Call& call, const Tab& tab, const JsonBody& body) {
+  const SoldDrink drink = require_drink(call, body);
+  const std::int64_t quantity = body.required_integer("quantity", 1, kMaxOrderQuantity);
+  require_open(tab);
+  require_may_add(call, tab);
+  take_from_stock(call, drink, quantity);
+  Order order{.tab_id = tab.id,
+              .drink_id = drink.id,
+              .drink_name = drink.name,
+              .quantity = quantity,
+              .unit_price_cents = drink.price_cents,
+              .bar_id = tab.bar_id};
+  insert_order(call, order);
+  change_tab_totals(call, tab.id, order.line_cents(), 0);
+  tab_changed(call, tab);
+  return json_response(http::status::created, {{"message", "Added " + drink.name},
+                                               {"order", order_json(order)},
+                                               {"tab", tab_json(require_tab(call, tab.id))}});
+}
+
+Response remove_from_tab(Call& call, const Tab& tab, const std::string& order_id) {
+  const Order order = require_order_of_tab(call, tab.id, order_id);
+  require_open(tab);
+  require_removal_approval(call);
+  return_to_stock(call, order.drink_id, order.quantity);
+  change_tab_totals(call, tab.id, -order.line_cents(), 0);
+  call.db.execute("DELETE FROM orders WHERE business_id = ? AND id = ?",
+                  {call.session.business_id, order.id});
+  tab_changed(call, tab);
+  return json_response(http::status::ok,
+                       {{"message", "Item removed"}, {"tab", tab_json(require_tab(call, tab.id))}});
+}
+
+}  // namespace tapro

@@ -1,0 +1,46 @@
+#include "tabs/tab_list.h"
+
+#include "bars/bar_ids.h"
+#include "http/json.h"
+#include "tabs/tab_records.h"
+
+namespace tapro {
+namespace {
+
+std::optional<std::string> query_filter(const Call& call, std::string_view name) {
+  auto value = call.query(name);
+  if (value && value->empty()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+Response list_tabs(Call& call) {
+  std::string sql =
+      kSelectTabs + " WHERE t.business_id = ? AND (t.status = 'open' OR t.closed_at >= ?)";
+  Params params{call.session.business_id, iso_time(call.now - kPaidTabsListedFor)};
+  if (const auto bar_id = query_filter(call, "bar_id")) {
+    if (is_reserved_bar_id(*bar_id)) {
+      sql += " AND t.bar_id IS NULL";
+    } else {
+      sql += " AND t.bar_id = ?";
+      params.emplace_back(*bar_id);
+    }
+  }
+  if (call.session.role == Role::server) {
+    sql += " AND (t.opened_by = ? OR lower(c.name) = lower(?))";
+    params.emplace_back(call.session.user_id);
+    params.emplace_back(call.session.name);
+  } else if (const auto opener = query_filter(call, "served_by")) {
+    sql += " AND t.opened_by = ?";
+    params.emplace_back(*opener);
+  }
+  sql += " ORDER BY t.pinned DESC, t.opened_at DESC, t.id";
+  nlohmann::json entries = nlohmann::json::array();
+  for (const Row& row : call.db.query(sql, params)) {
+    entries.push_back(tab_list_entry_json(tab_of(row)));
+  }
+  return json_response(http::status::ok, entries);
+}
+
+}  // namespace tapro
