@@ -1,0 +1,180 @@
+// The counter under load: TERMINALS terminals of one business, each a thread
+// with its own keep-alive connection, repeatedly open a tab for their own
+// customer, add ORDERS drinks to it one at a time and pay it, for SECONDS
+// seconds. Prints order writes per second and the p50 and p99 latency of the
+// order POSTs (the write a busy bar makes most).
+//
+//   TOKEN=<access token> bar_simulation PORT [TERMINALS] [SECONDS] [ORDERS]
+//
+// The token comes from the environment so that it never shows in the list of
+// processes.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "http/asio.h"
+
+namespace tapro {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One terminal's connection to the service, kept open between requests.
+class Connection {
+ public:
+  Connection(unsigned short port, std::string token) : socket_(io_), token_(std::move(token)) {
+    socket_.connect({asio::ip::make_address("127.0.0.1"), port});
+    socket_.set_option(tcp::no_delay(true));
+  }
+
+  // Sends one request and answers the JSON of its 2xx reply; throws otherwise.
+  nlohmann::json send(http::verb method, const std::string& target,
+                      const nlohmann::json& body = nullptr) {
+    http::request<http::string_body> request{method, target, 11};
+    request.set(http::field::host, "127.0.0.1");
+    request.set(http::field::authorization, "Bearer " + token_);
+    if (!body.is_null()) {
+      request.set(http::field::content_type, "application/json");
+      request.body() = body.dump();
+    }
+    request.prepare_payload();
+    http::write(socket_, request);
+    http::response<http::string_body> response;
+    http::read(socket_, buffer_, response);
+    if (response.result_int() / 100 != 2) {
+      throw std::runtime_error(std::string(request.method_string()) + " " + target + " answered " +
+                               std::to_string(response.result_int()) + ": " + response.body());
+    }
+    return nlohmann::json::parse(response.body());
+  }
+
+ private:
+  asio::io_context io_;
+  tcp::socket socket_;
+  beast::flat_buffer buffer_;
+  std::string token_;
+};
+
+struct TerminalResult {
+  std::vector<double> order_ms;
+  long tabs_paid = 0;
+  std::string failure;
+};
+
+// The id of a new tab, whether the answer is the tab or holds it under "tab".
+std::string tab_id_of(const nlohmann::json& answer) {
+  return answer.contains("tab") ? answer["tab"]["id"] : answer["id"];
+}
+
+void run_terminal(Connection& connection, const std::string& customer_id,
+                  const std::string& drink_id, double price, int orders,
+                  const std::atomic<bool>& stop, TerminalResult& result) {
+  try {
+    while (!stop) {
+      const std::string tab_id =
+          tab_id_of(connection.send(http::verb::post, "/customers/" + customer_id + "/open-tab",
+                                    {{"customer_id", customer_id}}));
+      for (int n = 0; n < orders; ++n) {
+        const auto start = Clock::now();
+        connection.send(http::verb::post, "/tabs/" + tab_id + "/orders",
+                        {{"drink_id", drink_id}, {"quantity", 1}});
+        result.order_ms.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      }
+      connection.send(http::verb::post, "/payments",
+                      {{"tab_id", tab_id}, {"amount", price * orders}, {"payment_method", "cash"}});
+      ++result.tabs_paid;
+    }
+  } catch (const std::exception& error) {
+    result.failure = error.what();
+  }
+}
+
+double percentile(std::vector<double>& values, double fraction) {
+  if (values.empty()) return 0;
+  const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+  return values[at];
+}
+
+int simulate(unsigned short port, const std::string& token, int terminals, int seconds,
+             int orders) {
+  constexpr double kPrice = 2.5;
+  Connection setup(port, token);
+  const std::string drink_id = setup.send(http::verb::post, "/drinks",
+                                          {{"name", "Simulation Lager"},
+                                           {"price", kPrice},
+                                           {"category", "Beer"},
+                                           {"stock", 100000000}})["id"];
+  std::vector<std::string> customers;
+  for (int n = 0; n < terminals; ++n) {
+    customers.push_back(setup.send(http::verb::post, "/customers",
+                                   {{"name", "Terminal " + std::to_string(n + 1)},
+                                    {"trust_level", 1},
+                                    {"max_unpaid_limit", 100}})["id"]);
+  }
+
+  std::vector<std::unique_ptr<Connection>> connections;
+  for (int n = 0; n < terminals; ++n)
+    connections.push_back(std::make_unique<Connection>(port, token));
+  std::vector<TerminalResult> results(static_cast<std::size_t>(terminals));
+  std::atomic<bool> stop = false;
+  const auto start = Clock::now();
+  std::vector<std::thread> threads;
+  for (int n = 0; n < terminals; ++n) {
+    const auto i = static_cast<std::size_t>(n);
+    threads.emplace_back(run_terminal, std::ref(*connections[i]), std::cref(customers[i]),
+                         std::cref(drink_id), kPrice, orders, std::cref(stop),
+                         std::ref(results[i]));
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  stop = true;
+  for (auto& thread : threads) thread.join();
+  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+
+  std::vector<double> order_ms;
+  long tabs_paid = 0;
+  for (const auto& result : results) {
+    if (!result.failure.empty()) {
+      std::cerr << "a terminal stopped: " << result.failure << "\n";
+      return 1;
+    }
+    order_ms.insert(order_ms.end(), result.order_ms.begin(), result.order_ms.end());
+    tabs_paid += result.tabs_paid;
+  }
+  std::printf("%d terminals, %.1f s: %zu orders on %ld paid tabs\n", terminals, elapsed,
+              order_ms.size(), tabs_paid);
+  std::printf("order writes/s %.0f   order POST p50 %.2f ms   p99 %.2f ms\n",
+              static_cast<double>(order_ms.size()) / elapsed, percentile(order_ms, 0.5),
+              percentile(order_ms, 0.99));
+  return 0;
+}
+
+}  // namespace
+}  // namespace tapro
+
+int main(int argc, char** argv) {
+  const char* token = std::getenv("TOKEN");
+  if (argc < 2 || token == nullptr) {
+    std::cerr << "usage: TOKEN=<access token> bar_simulation PORT [TERMINALS] [SECONDS] [ORDERS]\n";
+    return 2;
+  }
+  const auto number = [&](int index, int fallback) {
+    return argc > index ? std::stoi(argv[index]) : fallback;
+  };
+  try {
+    return tapro::simulate(static_cast<unsigned short>(number(1, 0)), token, number(2, 50),
+                           number(3, 20), number(4, 5));
+  } catch (const std::exception& error) {
+    std::cerr << "bar_simulation: " << error.what() << "\n";
+    return 1;
+  }
+}
