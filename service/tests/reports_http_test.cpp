@@ -338,6 +338,52 @@ TEST_F(Reports, DepartedStaffKeepTheirRecordedNameAndGoneOwnersHaveNone) {
                                        "transaction_count": 1, "tabs_count": 1}])"));
 }
 
+// The rows the counter endpoints write are the rows the reports read: a tab
+// opened at a reserved bar and a walk-in sale there both belong to the
+// default bar.
+TEST_F(Reports, SalesRungAtTheCounterShowInTheReports) {
+  const Account fresh = service_.add_business("New Bar");
+  const Account bartender = add_staff(fresh.business_id, "bartender", "Cleo");
+  const auto post = [&](const Account& who, const std::string& target, const nlohmann::json& body) {
+    const Response response = service_.call(http::verb::post, target, who.token, body);
+    EXPECT_EQ(response.result(), http::status::created) << target << ": " << response.body();
+    return json_of(response);
+  };
+  const std::string drink =
+      post(fresh, "/drinks", {{"name", "Cider"}, {"price", 3.35}, {"stock", 10}})["id"];
+  const std::string customer = post(fresh, "/customers", {{"name", "Dee"}})["id"];
+  const std::string tab = post(bartender, "/customers/" + customer + "/open-tab",
+                               {{"customer_id", customer}, {"bar_id", "main"}})["tab"]["id"];
+  for (int add = 0; add < 2; ++add) {
+    post(bartender, "/tabs/" + tab + "/orders", {{"drink_id", drink}, {"quantity", 1}});
+  }
+  post(bartender, "/orders",
+       {{"drink_id", drink},
+        {"quantity", 3},
+        {"unit_price", 3.35},
+        {"tab_id", "walk-in-1776164400000"},
+        {"payment_method", "cash"},
+        {"bar_id", "demo"}});
+
+  EXPECT_EQ(pick(report("/reports/bartender-sales", fresh),
+                 {"bartender_name", "total_sales", "transaction_count", "tabs_opened"}),
+            nlohmann::json::parse(R"([{"bartender_name": "Cleo", "total_sales": 16.75,
+                                       "transaction_count": 3, "tabs_opened": 1}])"));
+  EXPECT_EQ(pick(report("/reports/waiter-sales", fresh), {"waiter_name", "total_sales"}),
+            nlohmann::json::parse(R"([{"waiter_name": "Dee", "total_sales": 6.7}])"));
+  EXPECT_EQ(report("/reports/weekly-performers", fresh)[0]["weekly_sales"], 16.75);
+  EXPECT_EQ(pick(report("/reports/top-drinks?bar_id=main", fresh),
+                 {"drink_name", "order_count", "quantity_sold", "total_revenue"}),
+            nlohmann::json::parse(R"([{"drink_name": "Cider", "order_count": 3,
+                                       "quantity_sold": 5, "total_revenue": 16.75}])"));
+  // The tab took its two units from the stock; the walk-in sale leaves the
+  // stock to the till's own stock request, so until then it shows as variance.
+  EXPECT_EQ(pick(report("/reports/stock-flow?bar_id=main_", fresh),
+                 {"drink_name", "bar_name", "sold", "current_stock", "variance"}),
+            nlohmann::json::parse(R"([{"drink_name": "Cider", "bar_name": null, "sold": 5,
+                                       "current_stock": 8, "variance": 13}])"));
+}
+
 TEST(ReportPeriods, WeeksStartOnMondayAndMonthsOnTheFirstInUtc) {
   using namespace std::chrono;
   const std::vector<std::tuple<TimePoint, std::string, std::string>> weeks{
