@@ -18,11 +18,16 @@ void require_known_bar(Database& database, const std::string& business_id, const
 }
 
 std::optional<std::string> stored_bar_id(Database& database, const std::string& business_id,
+                                         const std::optional<std::string>& bar_id,
+                                         const std::string& field) {
+  if (!bar_id || *bar_id == "default_bar" || is_reserved_bar_id(*bar_id)) return std::nullopt;
+  require_known_bar(database, business_id, *bar_id, field);
+  return bar_id;
+}
+
+std::optional<std::string> stored_bar_id(Database& database, const std::string& business_id,
                                          const JsonBody& body, const std::string& field) {
-  auto id = body.optional_text(field, 64);
-  if (!id || is_reserved_bar_id(*id)) return std::nullopt;
-  require_known_bar(database, business_id, *id, field);
-  return id;
+  return stored_bar_id(database, business_id, body.optional_text(field, 64), field);
 }
 
 }  // namespace tapro

@@ -15,9 +15,13 @@ bool is_reserved_bar_id(const std::string& id);
 // Throws a 400 naming `field` unless `id` is a bar of the business or reserved.
 void require_known_bar(Database& database, const std::string& business_id, const std::string& id,
                        const std::string& field);
-// The bar a record is stored under from the body's `field`: nothing when it
-// is absent, null or a reserved id (the default bar); else a bar of the
-// business, or a 400 naming `field`.
+// The bar a record is stored under: nothing for the business's default bar
+// (absent, a reserved id, or the transfer form's "default_bar"), else a bar
+// of the business, or a 400 naming `field`.
+std::optional<std::string> stored_bar_id(Database& database, const std::string& business_id,
+                                         const std::optional<std::string>& bar_id,
+                                         const std::string& field);
+// The same for the body's `field`.
 std::optional<std::string> stored_bar_id(Database& database, const std::string& business_id,
                                          const JsonBody& body, const std::string& field);
 

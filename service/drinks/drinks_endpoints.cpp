@@ -5,7 +5,7 @@
 #include "api/nullable_text.h"
 #include "api/record_ids.h"
 #include "api/routes.h"
-#include "drinks/catalogue_bar.h"
+#include "bars/bar_ids.h"
 #include "drinks/drink_records.h"
 #include "drinks/drink_stock.h"
 #include "http/json.h"
@@ -44,7 +44,7 @@ Response list_drinks(Call& call) {
   std::string_view filter;
   Params params{business_id};
   if (const auto bar_id = call.query("bar_id")) {
-    const auto bar = catalogue_bar(call.db, business_id, bar_id, "bar_id");
+    const auto bar = stored_bar_id(call.db, business_id, bar_id, "bar_id");
     filter = bar ? " AND bar_id = ?" : " AND bar_id IS NULL";
     if (bar) params.push_back(*bar);
   }
@@ -70,7 +70,7 @@ Response create_drink(Call& call) {
   }
   const NewDrink drink{
       claim_record_id(call.db, business_id, body, "drinks", "drink"),
-      text_or_null(catalogue_bar(call.db, business_id, body.optional_text("bar_id", kMaxIdLength),
+      text_or_null(stored_bar_id(call.db, business_id, body.optional_text("bar_id", kMaxIdLength),
                                  "bar_id")),
       fields.name,
       fields.price_cents,

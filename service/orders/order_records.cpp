@@ -3,7 +3,7 @@
 #include "api/api_error.h"
 #include "api/ids.h"
 #include "api/money.h"
-#include "tabs/nullable.h"
+#include "api/nullable_text.h"
 
 namespace tapro {
 namespace {
@@ -36,8 +36,8 @@ void insert_order(Call& call, Order& order) {
                           ", created_by_name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"}),
                   {call.session.business_id, order.id, order.tab_id, std::int64_t{order.walk_in},
                    order.drink_id, order.drink_name, order.quantity, order.unit_price_cents,
-                   nullable_value(order.payment_method), nullable_value(order.bar_id),
-                   order.created_by, order.created_at, call.session.name});
+                   text_or_null(order.payment_method), text_or_null(order.bar_id), order.created_by,
+                   order.created_at, call.session.name});
 }
 
 nlohmann::json order_json(const Order& order) {
@@ -47,8 +47,8 @@ nlohmann::json order_json(const Order& order) {
           {"drink_name", order.drink_name},
           {"quantity", order.quantity},
           {"unit_price", hundredths_json(order.unit_price_cents)},
-          {"payment_method", nullable_json(order.payment_method)},
-          {"bar_id", nullable_json(order.bar_id)},
+          {"payment_method", text_or_null_json(order.payment_method)},
+          {"bar_id", text_or_null_json(order.bar_id)},
           {"created_at", order.created_at},
           {"created_by", order.created_by}};
 }

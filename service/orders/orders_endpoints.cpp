@@ -1,6 +1,7 @@
 #include "orders/orders_endpoints.h"
 
 #include "api/api_error.h"
+#include "api/nullable_text.h"
 #include "api/routes.h"
 #include "bars/bar_ids.h"
 #include "http/json.h"
@@ -8,7 +9,6 @@
 #include "orders/sold_drinks.h"
 #include "orders/tab_order_changes.h"
 #include "payments/payment_methods.h"
-#include "tabs/nullable.h"
 
 namespace tapro {
 namespace {
@@ -24,7 +24,7 @@ Response list_tab_orders(Call& call) {
     orders.push_back({{"order", order_json(order)}, {"drink_name", order.drink_name}});
   }
   return json_response(http::status::ok, {{"tab", tab_json(tab)},
-                                          {"customer_name", nullable_json(tab.customer_name)},
+                                          {"customer_name", text_or_null_json(tab.customer_name)},
                                           {"orders", orders}});
 }
 

@@ -2,9 +2,9 @@
 
 #include "api/api_error.h"
 #include "api/ids.h"
+#include "api/nullable_text.h"
 #include "bars/bar_ids.h"
 #include "http/json.h"
-#include "tabs/nullable.h"
 
 namespace tapro {
 namespace {
@@ -30,9 +30,9 @@ std::optional<Tab> insert_tab(Call& call, const Tab& tab) {
         "INSERT INTO tabs (business_id, id, customer_id, bar_id, status, opened_at, opened_by, "
         "opened_by_name, pinned, total_cents, paid_cents, closed_at) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {call.session.business_id, tab.id, tab.customer_id, nullable_value(tab.bar_id), tab.status,
+        {call.session.business_id, tab.id, tab.customer_id, text_or_null(tab.bar_id), tab.status,
          tab.opened_at, tab.opened_by, tab.opened_by_name, std::int64_t{tab.pinned},
-         tab.total_cents, tab.paid_cents, nullable_value(tab.closed_at)});
+         tab.total_cents, tab.paid_cents, text_or_null(tab.closed_at)});
     return std::nullopt;
   } catch (const UniqueViolation&) {
     auto existing = open_tab_of_date(call, tab.customer_id, utc_date_of(tab.opened_at));

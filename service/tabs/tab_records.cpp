@@ -2,7 +2,7 @@
 
 #include "api/api_error.h"
 #include "api/money.h"
-#include "tabs/nullable.h"
+#include "api/nullable_text.h"
 
 namespace tapro {
 
@@ -29,7 +29,7 @@ Tab tab_of(const Row& row) {
 nlohmann::json tab_json(const Tab& tab) {
   return {{"id", tab.id},
           {"customer_id", tab.customer_id},
-          {"bar_id", nullable_json(tab.bar_id)},
+          {"bar_id", text_or_null_json(tab.bar_id)},
           {"status", tab.status},
           {"opened_at", tab.opened_at},
           {"opened_by", tab.opened_by},
@@ -37,12 +37,12 @@ nlohmann::json tab_json(const Tab& tab) {
           {"pinned", tab.pinned},
           {"total_amount", hundredths_json(tab.total_cents)},
           {"paid_amount", hundredths_json(tab.paid_cents)},
-          {"closed_at", nullable_json(tab.closed_at)}};
+          {"closed_at", text_or_null_json(tab.closed_at)}};
 }
 
 nlohmann::json tab_list_entry_json(const Tab& tab) {
   return {{"tab", tab_json(tab)},
-          {"customer_name", nullable_json(tab.customer_name)},
+          {"customer_name", text_or_null_json(tab.customer_name)},
           {"unpaid_balance", hundredths_json(tab.unpaid_cents())},
           {"id", tab.id}};
 }

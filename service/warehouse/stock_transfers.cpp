@@ -4,7 +4,7 @@
 #include "api/ids.h"
 #include "api/money.h"
 #include "api/nullable_text.h"
-#include "drinks/catalogue_bar.h"
+#include "bars/bar_ids.h"
 #include "drinks/drink_records.h"
 #include "http/json.h"
 #include "warehouse/warehouse_items.h"
@@ -79,7 +79,7 @@ BarDelivery move_to_bar(Call& call, const JsonBody& body, const WarehouseItem& i
   }
   const std::string& business_id = call.session.business_id;
   const auto bar_id =
-      catalogue_bar(call.db, business_id, body.optional_text("bar_id", kMaxIdLength), "bar_id");
+      stored_bar_id(call.db, business_id, body.optional_text("bar_id", kMaxIdLength), "bar_id");
   const auto existing_drink = chosen_drink(call, body, bar_id);
   const std::int64_t price = body.optional_cents("selling_price").value_or(0);
   if (item.current_stock < quantity) {

@@ -37,6 +37,8 @@ export interface TestBusiness {
   addUser(role: string): Promise<Account>;
   addBar(name: string): Promise<{ id: string; name: string }>;
   settings(): Promise<Array<{ key: string; value: string }>>;
+  // Any other request as the administrator.
+  api<T>(method: string, path: string, body?: unknown): Promise<T>;
 }
 
 function asBusiness(admin: Account, token: string): TestBusiness {
@@ -50,6 +52,7 @@ function asBusiness(admin: Account, token: string): TestBusiness {
     },
     addBar: (name) => call("POST", "/bars", token, { name, location: null }),
     settings: () => call("GET", "/settings", token),
+    api: (method, path, body) => call(method, path, token, body),
   };
 }
 
