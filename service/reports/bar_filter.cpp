@@ -8,9 +8,8 @@ BarFilter BarFilter::of(Call& call) {
   BarFilter filter;
   const auto bar_id = call.query("bar_id");
   if (!bar_id || bar_id->empty()) return filter;
-  require_known_bar(call.db, call.session.business_id, *bar_id, "bar_id");
   filter.every_bar_ = false;
-  if (!is_reserved_bar_id(*bar_id)) filter.bar_id_ = *bar_id;
+  filter.bar_id_ = stored_bar_id(call.db, call.session.business_id, bar_id, "bar_id");
   return filter;
 }
 

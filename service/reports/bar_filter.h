@@ -1,6 +1,6 @@
-// The query value bar_id of a report: absent or empty means every bar; a
-// reserved id ("demo", "main", "main_") means the business's default bar,
-// whose records carry no bar id; any other id must be a bar of the business.
+// The query value bar_id of a report: absent or empty means every bar; the
+// ids of the business's default bar (see stored_bar_id) mean the records that
+// carry no bar id; any other id must be a bar of the business.
 #pragma once
 
 #include <optional>

@@ -277,6 +277,7 @@ TEST_F(Reports, StockFlowExplainsEachDrinksStockByTransfersAndSales) {
       {"?bar_id=garden", "[" + cola + "," + wine + "]"},
       {"?bar_id=main", "[" + lager + "]"},
       {"?bar_id=demo", "[" + lager + "]"},
+      {"?bar_id=default_bar", "[" + lager + "]"},
   };
   for (const auto& [query, expected] : cases) {
     EXPECT_EQ(
