@@ -1,6 +1,7 @@
 #include "reports/reports_endpoints.h"
 
 #include "api/money.h"
+#include "api/nullable_text.h"
 #include "api/routes.h"
 #include "http/json.h"
 #include "reports/drink_reports.h"
@@ -11,10 +12,6 @@ namespace {
 
 constexpr int kTopDrinks = 20;
 
-nlohmann::json optional_json(const std::optional<std::string>& text) {
-  return text ? nlohmann::json(*text) : nlohmann::json();
-}
-
 // The staff who opened tabs. A leaderboard period adds its own names for the
 // same figures ("weekly_sales", "monthly_transactions").
 nlohmann::json bartender_rows(const std::vector<PersonSales>& people,
@@ -22,7 +19,7 @@ nlohmann::json bartender_rows(const std::vector<PersonSales>& people,
   nlohmann::json rows = nlohmann::json::array();
   for (const PersonSales& person : people) {
     nlohmann::json row{{"user_id", person.id},
-                       {"bartender_name", optional_json(person.name)},
+                       {"bartender_name", text_or_null_json(person.name)},
                        {"total_sales", hundredths_json(person.sales_cents)},
                        {"transaction_count", person.lines},
                        {"tabs_opened", person.tabs}};
@@ -58,7 +55,7 @@ Response waiter_sales(Call& call) {
   nlohmann::json rows = nlohmann::json::array();
   for (const PersonSales& owner : sales_by_tab_owner(call.db, call.session.business_id)) {
     rows.push_back({{"customer_id", owner.id},
-                    {"waiter_name", optional_json(owner.name)},
+                    {"waiter_name", text_or_null_json(owner.name)},
                     {"total_sales", hundredths_json(owner.sales_cents)},
                     {"transaction_count", owner.lines},
                     {"tabs_count", owner.tabs}});
@@ -83,7 +80,7 @@ Response stock_flow_report(Call& call) {
   nlohmann::json rows = nlohmann::json::array();
   for (const DrinkFlow& drink : stock_flow(call.db, call.session.business_id, bar)) {
     rows.push_back({{"drink_name", drink.drink_name},
-                    {"bar_name", optional_json(drink.bar_name)},
+                    {"bar_name", text_or_null_json(drink.bar_name)},
                     {"transferred_in", hundredths_json(drink.transferred_in_hundredths)},
                     {"sold", drink.sold},
                     {"current_stock", drink.current_stock},
