@@ -26,18 +26,35 @@ std::string saved_status(const JsonBody& saved) {
   return status;
 }
 
+struct Opener {
+  std::string id;
+  std::string name;
+};
+
+// The saved opener when it is still a user of the business, so the sales
+// reports keep crediting who really opened the tab; else the restoring user.
+Opener saved_opener(Call& call, const JsonBody& saved) {
+  if (const auto id = saved.optional_text("opened_by", 64)) {
+    const Rows user = call.db.query("SELECT name FROM users WHERE business_id = ? AND id = ?",
+                                    {call.session.business_id, *id});
+    if (!user.empty()) return {*id, user.front().text(0)};
+  }
+  return {call.session.user_id, call.session.name};
+}
+
 }  // namespace
 
 Response restore_tab(Call& call, const JsonBody& element) {
   const std::string& business_id = call.session.business_id;
   const JsonBody saved = element.required_object("tab");
+  const Opener opener = saved_opener(call, saved);
   Tab tab{.id = claim_record_id(call.db, business_id, saved, "tabs", "tab"),
           .customer_id = saved.required_text("customer_id", 64),
           .bar_id = stored_bar_id(call.db, business_id, saved, "bar_id"),
           .status = saved_status(saved),
           .opened_at = saved_time(saved, "opened_at").value_or(call.now_text()),
-          .opened_by = call.session.user_id,
-          .opened_by_name = call.session.name,
+          .opened_by = opener.id,
+          .opened_by_name = opener.name,
           .pinned = saved.optional_bool("pinned").value_or(false),
           .total_cents = saved.optional_cents("total_amount").value_or(0),
           .paid_cents = saved.optional_cents("paid_amount").value_or(0)};

@@ -219,6 +219,22 @@ TEST_F(Tabs, ARestoreKeepsTheTabsIdStatusAndTotals) {
   EXPECT_EQ(tabs(admin_).size(), 1u);
 }
 
+TEST_F(Tabs, ARestoreKeepsTheOpenerWhileTheyAreStillStaff) {
+  const Account bartender = service_.add_user(admin_.business_id, "bartender");
+  const std::string ann = seed_customer("Ann");
+  const nlohmann::json element{
+      {"tab", {{"id", "tab-of-a-bartender"}, {"customer_id", ann}, {"opened_by", bartender.id}}}};
+  ASSERT_EQ(service_.call(http::verb::post, "/tabs", admin_.token, element).result(),
+            http::status::created);
+  const auto tab = tabs(admin_).at(0)["tab"];
+  EXPECT_EQ(tab["opened_by"], bartender.id);
+  for (const auto& user : json_of(service_.call(http::verb::get, "/users", admin_.token))) {
+    if (user["id"] == bartender.id) {
+      EXPECT_EQ(tab["opened_by_name"], user["name"]);
+    }
+  }
+}
+
 TEST_F(Tabs, DeletingATabKeepsItsOrdersSoARestoreGetsThemBack) {
   const std::string drink = seed_drink("Lager", 250, 10);
   const std::string tab = opened_tab(admin_, seed_customer("Ann"));
