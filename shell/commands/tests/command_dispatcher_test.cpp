@@ -77,21 +77,14 @@ TEST_F(Dispatcher, RefusesMissingOrNonStringArgumentsBeforeRunning) {
 }
 
 TEST_F(Dispatcher, RunsCallsAtOnceAndAnswersEachWhenItFinishes) {
-  // The first call's answer waits for the second's: it can only finish when
-  // both run at the same time, and it finishes last.
-  std::mutex mutex;
-  std::vector<std::string> finished;
-  std::promise<void> both;
-  auto record = [&](CommandOutcome outcome) {
-    std::lock_guard lock(mutex);
-    finished.push_back(outcome.text);
-    if (finished.size() == 2) both.set_value();
-  };
-  ASSERT_TRUE(dispatcher_.dispatch("fetch_api", {{"endpoint", "/after-quick"}}, record));
-  ASSERT_TRUE(dispatcher_.dispatch("fetch_api", {{"endpoint", "/quick"}}, record));
-  both.get_future().wait();
-  EXPECT_EQ(finished,
-            (std::vector<std::string>{"hello from /api/quick", "hello from /api/after-quick"}));
+  // The first call waits at the service until released; the second must be
+  // answered meanwhile.
+  auto waiting = call("fetch_api", {{"endpoint", "/after-release"}});
+  EXPECT_EQ(call("fetch_api", {{"endpoint", "/quick"}}).get(),
+            CommandOutcome::resolve("hello from /api/quick"));
+  EXPECT_EQ(waiting.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+  fetch_api(service_.prefix(), "/release");
+  EXPECT_EQ(waiting.get(), CommandOutcome::resolve("hello from /api/after-release"));
 }
 
 TEST_F(Dispatcher, ShutsDownWhileACallWaitsForTheService) {

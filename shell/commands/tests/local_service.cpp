@@ -35,6 +35,15 @@ std::vector<ReceivedRequest> LocalService::received() const {
   return received_;
 }
 
+asio::awaitable<void> LocalService::wait_for(const bool& flag) {
+  // Not for ever: a caller that went away must not keep the server from stopping.
+  asio::steady_timer timer(co_await asio::this_coro::executor);
+  for (int waited = 0; !flag && waited < 2000; ++waited) {
+    timer.expires_after(std::chrono::milliseconds(5));
+    co_await timer.async_wait(asio::use_awaitable);
+  }
+}
+
 asio::awaitable<Reply> LocalService::answer(const Request& request) {
   {
     std::lock_guard lock(mutex_);
@@ -42,15 +51,10 @@ asio::awaitable<Reply> LocalService::answer(const Request& request) {
                          std::string(request[http::field::content_type]), request.body()});
   }
   const std::string_view target = request.target();
-  if (target == "/api/after-quick") {
-    // Not for ever: a caller that went away must not keep the server from stopping.
-    asio::steady_timer timer(co_await asio::this_coro::executor);
-    for (int waited = 0; !quick_answered_ && waited < 2000; ++waited) {
-      timer.expires_after(std::chrono::milliseconds(5));
-      co_await timer.async_wait(asio::use_awaitable);
-    }
-  }
+  if (target == "/api/after-quick") co_await wait_for(quick_answered_);
+  if (target == "/api/after-release") co_await wait_for(released_);
   if (target == "/api/quick") quick_answered_ = true;
+  if (target == "/api/release") released_ = true;
   if (target == "/api/missing")
     co_return make_response(http::status::not_found, "text/plain", "no such thing");
   if (target == "/api/fail")

@@ -4,8 +4,9 @@
 //   /api/latin1 200 with a body that is not UTF-8, /api/echo the request body,
 //   /api/foreign.html a page that tries a shell command and posts the outcome
 //   to /api/foreign-report,
-//   /api/after-quick waits until /api/quick has been answered (10 s at most), and any other
-//   path 200 "hello from " and the target.
+//   /api/after-quick waits until /api/quick has been answered and
+//   /api/after-release until /api/release has been received (10 s at most),
+//   and any other path 200 "hello from " and the target.
 #pragma once
 
 #include <memory>
@@ -34,10 +35,13 @@ class LocalService {
 
  private:
   asio::awaitable<Reply> answer(const Request& request);
+  asio::awaitable<void> wait_for(const bool& flag);
 
   mutable std::mutex mutex_;
   std::vector<ReceivedRequest> received_;
-  bool quick_answered_ = false;  // touched only on the server's thread
+  // Touched only on the server's thread.
+  bool quick_answered_ = false;
+  bool released_ = false;
   std::unique_ptr<tapro::testing::RunningServer> server_;
 };
 
