@@ -2,9 +2,12 @@
 // records) must look like ids: 1 to 64 letters, digits, '-' or '_'.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace tapro {
+
+constexpr std::size_t kMaxIdLength = 64;
 
 std::string new_uuid();
 bool is_valid_id(const std::string& text);

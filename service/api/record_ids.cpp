@@ -7,7 +7,7 @@ namespace tapro {
 
 std::string claim_record_id(Database& database, const std::string& business_id,
                             const JsonBody& body, std::string_view table, const std::string& what) {
-  const auto given = body.optional_text("id", 64);
+  const auto given = body.optional_text("id", kMaxIdLength);
   if (!given) return new_uuid();
   if (!is_valid_id(*given))
     throw bad_request("Field id must be 1 to 64 letters, digits, '-' or '_'");

@@ -33,7 +33,7 @@ Response record_entry(Call& call) {
   const std::string entity_type = body.optional_text("entity_type", 50).value_or("");
   const std::string entity_id = body.optional_text("entity_id", 200).value_or("");
   const std::string details = body.optional_text("details", 2000).value_or("");
-  const auto bar_id = body.optional_text("bar_id", 64);
+  const auto bar_id = body.optional_text("bar_id", kMaxIdLength);
   if (bar_id) require_known_bar(call.db, call.session.business_id, *bar_id, "bar_id");
 
   const std::string id = new_uuid();

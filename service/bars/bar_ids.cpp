@@ -1,6 +1,7 @@
 #include "bars/bar_ids.h"
 
 #include "api/api_error.h"
+#include "api/ids.h"
 
 namespace tapro {
 
@@ -27,7 +28,7 @@ std::optional<std::string> stored_bar_id(Database& database, const std::string& 
 
 std::optional<std::string> stored_bar_id(Database& database, const std::string& business_id,
                                          const JsonBody& body, const std::string& field) {
-  return stored_bar_id(database, business_id, body.optional_text(field, 64), field);
+  return stored_bar_id(database, business_id, body.optional_text(field, kMaxIdLength), field);
 }
 
 }  // namespace tapro

@@ -17,7 +17,6 @@ constexpr std::size_t kMaxName = 100;
 constexpr std::size_t kMaxCategory = 100;
 constexpr std::size_t kMaxBarcode = 64;
 constexpr std::size_t kMaxIcon = 16;
-constexpr std::size_t kMaxIdLength = 64;
 
 // The six fields of the drink form.
 struct DrinkFields {

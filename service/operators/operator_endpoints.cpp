@@ -68,7 +68,7 @@ Response list_businesses(Call& call) {
 }
 
 std::optional<std::string> plan_of(Call& call, const JsonBody& body) {
-  const auto plan_id = body.optional_text("plan_id", 64);
+  const auto plan_id = body.optional_text("plan_id", kMaxIdLength);
   if (!plan_id || plan_id->empty()) return std::nullopt;
   if (call.db.query("SELECT 1 FROM plans WHERE id = ? AND is_deleted = 0", {*plan_id}).empty()) {
     throw bad_request("Field plan_id names no plan");

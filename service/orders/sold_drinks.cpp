@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "api/api_error.h"
+#include "api/ids.h"
 
 namespace tapro {
 
 SoldDrink require_drink(Call& call, const JsonBody& body) {
-  const std::string id = body.required_text("drink_id", 64);
+  const std::string id = body.required_text("drink_id", kMaxIdLength);
   const Rows rows =
       call.db.query("SELECT name, price_cents, stock FROM drinks WHERE business_id = ? AND id = ?",
                     {call.session.business_id, id});

@@ -12,7 +12,8 @@ namespace tapro {
 namespace {
 
 Tab tab_of_body(Call& call, const JsonBody& body) {
-  auto tab = find_tab(call.db, call.session.business_id, body.required_text("tab_id", 64));
+  auto tab =
+      find_tab(call.db, call.session.business_id, body.required_text("tab_id", kMaxIdLength));
   if (!tab) throw bad_request("Field tab_id names no tab of this business");
   return std::move(*tab);
 }

@@ -44,7 +44,8 @@ std::optional<Tab> insert_tab(Call& call, const Tab& tab) {
 Response open_tab(Call& call, const std::string& customer_id, const JsonBody& body) {
   const auto name = customer_name(call.db, call.session.business_id, customer_id);
   if (!name) throw not_found("Customer " + customer_id);
-  if (const auto given = body.optional_text("customer_id", 64); given && *given != customer_id) {
+  if (const auto given = body.optional_text("customer_id", kMaxIdLength);
+      given && *given != customer_id) {
     throw bad_request("Field customer_id must be the customer of the path (" + customer_id + ")");
   }
   const Tab tab{.id = new_uuid(),

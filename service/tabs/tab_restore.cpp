@@ -1,6 +1,7 @@
 #include "tabs/tab_restore.h"
 
 #include "api/api_error.h"
+#include "api/ids.h"
 #include "api/record_ids.h"
 #include "bars/bar_ids.h"
 #include "http/json.h"
@@ -34,7 +35,7 @@ struct Opener {
 // The saved opener when it is still a user of the business, so the sales
 // reports keep crediting who really opened the tab; else the restoring user.
 Opener saved_opener(Call& call, const JsonBody& saved) {
-  if (const auto id = saved.optional_text("opened_by", 64)) {
+  if (const auto id = saved.optional_text("opened_by", kMaxIdLength)) {
     const Rows user = call.db.query("SELECT name FROM users WHERE business_id = ? AND id = ?",
                                     {call.session.business_id, *id});
     if (!user.empty()) return {*id, user.front().text(0)};
@@ -49,7 +50,7 @@ Response restore_tab(Call& call, const JsonBody& element) {
   const JsonBody saved = element.required_object("tab");
   const Opener opener = saved_opener(call, saved);
   Tab tab{.id = claim_record_id(call.db, business_id, saved, "tabs", "tab"),
-          .customer_id = saved.required_text("customer_id", 64),
+          .customer_id = saved.required_text("customer_id", kMaxIdLength),
           .bar_id = stored_bar_id(call.db, business_id, saved, "bar_id"),
           .status = saved_status(saved),
           .opened_at = saved_time(saved, "opened_at").value_or(call.now_text()),

@@ -1,6 +1,7 @@
 #include "tabs/tabs_endpoints.h"
 
 #include "api/api_error.h"
+#include "api/ids.h"
 #include "api/routes.h"
 #include "http/json.h"
 #include "tabs/tab_list.h"
@@ -19,7 +20,8 @@ Response open_customer_tab(Call& call) {
 // other body is a tab opening that the client queued offline and replays.
 Response create_tab(Call& call) {
   const JsonBody body = call.body();
-  if (!body.has("tab")) return open_tab(call, body.required_text("customer_id", 64), body);
+  if (!body.has("tab"))
+    return open_tab(call, body.required_text("customer_id", kMaxIdLength), body);
   if (call.session.role != Role::admin) {
     throw forbidden("Only an administrator may restore tabs from a backup");
   }

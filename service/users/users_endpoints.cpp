@@ -1,7 +1,7 @@
 #include "users/users_endpoints.h"
 
 #include "api/api_error.h"
-#include "api/ids.h"
+#include "api/record_ids.h"
 #include "api/routes.h"
 #include "http/json.h"
 #include "plans/plan_limits.h"
@@ -26,16 +26,6 @@ std::string valid_role(const JsonBody& body) {
   return role;
 }
 
-// An id sent by the caller (a restored backup) is kept; otherwise a new one.
-std::string chosen_id(const JsonBody& body) {
-  const auto id = body.optional_text("id", 64);
-  if (!id) return new_uuid();
-  if (!is_valid_id(*id)) {
-    throw bad_request("Field id must be 1 to 64 letters, digits, '-' or '_'");
-  }
-  return *id;
-}
-
 Response list_users(Call& call) {
   nlohmann::json users = nlohmann::json::array();
   for (const Row& row :
@@ -49,7 +39,7 @@ Response list_users(Call& call) {
 
 Response create_user(Call& call) {
   const JsonBody body = call.body();
-  NewUser user{chosen_id(body),
+  NewUser user{claim_record_id(call.db, call.session.business_id, body, "users", "user"),
                call.session.business_id,
                body.required_text("name", kMaxNameLength),
                body.required_text("username", kMaxUsernameLength),

@@ -12,7 +12,6 @@
 namespace tapro {
 namespace {
 
-constexpr std::size_t kMaxIdLength = 64;
 constexpr std::size_t kMaxNotes = 500;
 constexpr std::size_t kMaxType = 32;
 constexpr std::int64_t kHundredthsPerUnit = 100;
