@@ -6,13 +6,31 @@ import "./styles/frame.css";
 import "./styles/overlays.css";
 import "./styles/settings.css";
 
+import { onConnectivityChange } from "./core/connectivity";
+import { exposeCore } from "./core/core-handle";
+import { oldestCopyShown } from "./core/list-cache";
 import { registerPage } from "./core/navigation";
+import { setupOfflineStatus } from "./core/offline-status";
+import { onSessionEnd } from "./core/session-end";
+import { currentUser } from "./core/session-state";
 import { renderSettingsPage } from "./core/settings-page";
 import { init } from "./core/sign-in";
+import { logout } from "./core/sign-out";
+import { onReplayApplied } from "./core/sync-replay";
 import { setupTitleBar } from "./core/title-bar";
-import { registerWindowFunctions } from "./core/window-bindings";
+import { loadAllData } from "./core/working-lists";
+
+// A session the service refused ends in the sign-out.
+onSessionEnd(logout);
+// Writes that reached the service, or a service that answers again while
+// the lists shown are old copies: read the lists afresh.
+onReplayApplied(() => void loadAllData());
+onConnectivityChange((reachable) => {
+  if (reachable && currentUser && oldestCopyShown() !== null) void loadAllData();
+});
 
 registerPage("settings", { show: renderSettingsPage });
-registerWindowFunctions();
+exposeCore();
 setupTitleBar();
+setupOfflineStatus();
 init();

@@ -1,6 +1,6 @@
 // Writes what users do to the service's activity log. Never fails towards
 // its caller, and callers do not wait for it.
-import { currentBarId } from "./bars";
+import { currentBarId } from "./current-bar";
 import { fetchAPI } from "./service-client";
 import { currentUser } from "./session-state";
 

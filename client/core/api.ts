@@ -1,19 +1,44 @@
 // Thin wrappers over the request path, one per endpoint the pages use. List
-// readers yield an empty list on failure; writers let the error through.
+// readers never fail: they answer the service's list, or its last good copy
+// while the service cannot be reached, with the writes still waiting in the
+// offline queue shown on it; writers let the error through.
 import type { Bar } from "../records/bar";
 import type { Customer, Drink, WarehouseItem } from "../records/catalogue";
 import type { TabListEntry } from "../records/tab";
 import type { User } from "../records/user";
-import { scopedBarId } from "./bars";
+import { scopedBarId } from "./current-bar";
+import { cachedCopy, readThroughCache } from "./list-cache";
+import { customers, drinks, tabs } from "./list-state";
+import {
+  linesOf,
+  overlayCustomers,
+  overlayDrinks,
+  overlayTabOrders,
+  overlayTabs,
+  type OverlayContext,
+  type PendingWrite,
+  type TabOrders,
+} from "./pending-overlay";
+import { isUnreachable, RequestError } from "./request-error";
 import { fetchAPI } from "./service-client";
 import { currentUser } from "./session-state";
+import { pendingWrites } from "./sync-queue";
 
 async function readList<T>(endpoint: string): Promise<T[]> {
   try {
-    const answer = await fetchAPI<T[]>(endpoint);
+    const answer = await readThroughCache<T[]>(endpoint);
     return Array.isArray(answer) ? answer : [];
   } catch (error) {
     console.error(`Reading ${endpoint.split("?")[0]} failed`, error);
+    return [];
+  }
+}
+
+async function waitingWrites(): Promise<PendingWrite[]> {
+  try {
+    return await pendingWrites(currentUser?.business_id);
+  } catch (error) {
+    console.error("Reading the offline queue failed", error);
     return [];
   }
 }
@@ -29,16 +54,92 @@ const post = (body: unknown) => ({ method: "POST", body: JSON.stringify(body) })
 const put = (body: unknown) => ({ method: "PUT", body: JSON.stringify(body) });
 const remove = { method: "DELETE" };
 
-export const fetchCustomers = () => readList<Customer>("/customers");
-export const fetchDrinks = () => readList<Drink>(withQuery("/drinks", { bar_id: scopedBarId() }));
-// Servers see only the tabs they serve.
-export const fetchTabs = () =>
-  readList<TabListEntry>(
-    withQuery("/tabs", {
-      bar_id: scopedBarId(),
-      served_by: currentUser?.role === "server" ? currentUser.id : null,
-    }),
+// An id for a record the till creates, for callers that need to know it
+// before the service has seen the record (a tab opened offline).
+export const newRecordId = () => crypto.randomUUID();
+
+function overlayContext(drinkList: Drink[], customerList: Customer[]): OverlayContext {
+  return {
+    drinks: drinkList,
+    customers: customerList,
+    barId: scopedBarId(),
+    userName: currentUser?.name ?? "",
+  };
+}
+
+// Tabs known here: listed, or opened by a waiting write.
+function knownTabIds(writes: PendingWrite[]): Set<string> {
+  const ids = new Set(tabs.map((entry) => entry.tab.id));
+  for (const write of writes) {
+    if (write.path?.endsWith("/open-tab")) ids.add(String((write.data as { id?: unknown }).id));
+  }
+  return ids;
+}
+
+// Order lines already on the service that waiting removals take away.
+async function linesAwaitingRemoval(writes: PendingWrite[]) {
+  const tabIds = new Set(
+    writes
+      .filter((write) => write.method === "DELETE" && write.path?.includes("/orders/"))
+      .map((write) => write.path!.split("/")[2]),
   );
+  const answers = await Promise.all(
+    [...tabIds].map((tabId) => cachedCopy<TabOrders>(`/tabs/${tabId}/orders`)),
+  );
+  return answers.flatMap(linesOf);
+}
+
+export async function fetchCustomers(): Promise<Customer[]> {
+  const [list, writes] = await Promise.all([readList<Customer>("/customers"), waitingWrites()]);
+  return overlayCustomers(list, writes);
+}
+
+export async function fetchDrinks(): Promise<Drink[]> {
+  const endpoint = withQuery("/drinks", { bar_id: scopedBarId() });
+  const [list, writes] = await Promise.all([readList<Drink>(endpoint), waitingWrites()]);
+  const lines = await linesAwaitingRemoval(writes);
+  return overlayDrinks(list, writes, { barId: scopedBarId() }, knownTabIds(writes), lines);
+}
+
+// Servers see only the tabs they serve. Waiting orders are priced from
+// `drinkList` (the drinks being read alongside, at the first load).
+export async function fetchTabs(
+  drinkList: Drink[] | Promise<Drink[]> = drinks,
+  customerList: Customer[] | Promise<Customer[]> = customers,
+): Promise<TabListEntry[]> {
+  const endpoint = withQuery("/tabs", {
+    bar_id: scopedBarId(),
+    served_by: currentUser?.role === "server" ? currentUser.id : null,
+  });
+  const [list, writes, priced, named] = await Promise.all([
+    readList<TabListEntry>(endpoint),
+    waitingWrites(),
+    drinkList,
+    customerList,
+  ]);
+  const lines = await linesAwaitingRemoval(writes);
+  return overlayTabs(list, writes, overlayContext(priced, named), lines);
+}
+
+// A tab with its order lines; a tab opened offline is answered from the
+// waiting writes alone. Null when neither the service nor the till knows it.
+export async function fetchTabOrders(tabId: string): Promise<TabOrders | null> {
+  const writes = await waitingWrites();
+  let base: TabOrders | null = null;
+  try {
+    base = await readThroughCache<TabOrders>(`/tabs/${tabId}/orders`);
+  } catch (error) {
+    // Not on the service yet (or unreachable without a copy): the waiting
+    // writes may still know the tab.
+    const notYetThere = error instanceof RequestError && error.status === 404;
+    if (!notYetThere && !isUnreachable(error)) throw error;
+  }
+  return overlayTabOrders(base, tabId, writes, {
+    ...overlayContext(drinks, customers),
+    barId: null,
+  });
+}
+
 export const fetchWarehouse = () => readList<WarehouseItem>("/warehouse");
 export const fetchTransferHistory = () => readList<unknown>("/warehouse/transfers");
 export const fetchUsers = () => readList<User>("/users");
@@ -46,14 +147,18 @@ export const fetchBars = () => readList<Bar>("/bars");
 
 export const createCustomer = (data: object) => fetchAPI("/customers", post(data));
 export const updateCustomer = (id: string, data: object) => fetchAPI(`/customers/${id}`, put(data));
-export const createTab = (data: { customer_id: string }) =>
+export const createTab = (data: { customer_id: string; id?: string }) =>
   fetchAPI(`/customers/${data.customer_id}/open-tab`, post({ ...data, ...barBody() }));
 export const addOrder = (tabId: string, data: object) =>
   fetchAPI(`/tabs/${tabId}/orders`, post(data));
 export const deleteOrder = (tabId: string, orderId: string) =>
   fetchAPI(`/tabs/${tabId}/orders/${orderId}`, remove);
+export const recordPayment = (data: object) => fetchAPI("/payments", post(data));
+export const recordWalkInLine = (data: object) => fetchAPI("/orders", post(data));
 export const createDrink = (data: object) => fetchAPI("/drinks", post(data));
 export const updateDrink = (id: string, data: object) => fetchAPI(`/drinks/${id}`, put(data));
+export const updateDrinkStock = (id: string, data: { stock: number; expected_stock?: number }) =>
+  fetchAPI(`/drinks/${id}/stock`, put(data));
 export const createWarehouseItem = (data: object) => fetchAPI("/warehouse", post(data));
 export const updateWarehouseItem = (id: string, data: object) =>
   fetchAPI(`/warehouse/${id}`, put(data));
@@ -63,6 +168,7 @@ export const createUser = (data: object) => fetchAPI("/users", post(data));
 export const deleteUser = (id: string) => fetchAPI(`/users/${id}`, remove);
 export const saveSetting = (key: string, value: string) =>
   fetchAPI(`/settings/${key}`, put({ value }));
+export const updateUser = (id: string, data: object) => fetchAPI(`/users/${id}`, put(data));
 
 function barBody(): { bar_id?: string } {
   const barId = scopedBarId();

@@ -2,7 +2,10 @@
 // business change, settings, frame, permissions, handlers, data, stream.
 import type { User } from "../records/user";
 import { logActivity } from "./activity-log";
-import { forgetSavedBar, setCurrentBar, setupBarSelector } from "./bars";
+import { setupBarSelector } from "./bars";
+import { forgetSavedBar, setCurrentBar } from "./current-bar";
+import { forgetOtherBusinesses } from "./list-cache";
+import { setBars } from "./list-state";
 import { connectSSE } from "./live-updates";
 import { setupModalHandlers } from "./modals";
 import { applyRolePermissions, highlightNavItem, setupNavigation, showPage } from "./navigation";
@@ -15,7 +18,8 @@ import { setTitle } from "./title-bar";
 import { showToast } from "./toast";
 import { updateHeaderUserDisplay } from "./user-display";
 import { readStorage, STORAGE_KEYS, writeStorage } from "./web-storage";
-import { loadAllData, setBars } from "./working-lists";
+import { loadAllData } from "./working-lists";
+import { updateOfflineStatus } from "./offline-status";
 
 const FADE_MS = 300;
 
@@ -34,6 +38,10 @@ export function initializeAppWithUser(user: User): void {
   const previousBusiness = readStorage(STORAGE_KEYS.businessId);
   if (previousBusiness && previousBusiness !== user.business_id) forgetSavedBar();
   writeStorage(STORAGE_KEYS.businessId, user.business_id);
+  // A till shared with another business keeps none of its data.
+  forgetOtherBusinesses(user.business_id).catch((error) =>
+    console.warn("Forgetting another business's copies failed", error),
+  );
 
   resetSettings();
   if (user.id && user.id !== "0") void loadSettingsFromServer();
@@ -54,6 +62,7 @@ export function initializeAppWithUser(user: User): void {
     highlightNavItem("pos");
     showPage("pos");
     void connectSSE();
+    updateOfflineStatus();
     // Writes queued in an earlier session go out as soon as possible.
     void processSyncQueue();
   });

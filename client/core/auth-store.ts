@@ -1,8 +1,9 @@
 // The signed-in user's tokens and record: kept in the auth store, with
-// plain-text copies in Web Storage that stand in when the store holds none.
+// plain-text copies in Web Storage, under the same keys, that stand in when
+// the store holds none.
 import type { User } from "../records/user";
 import { dbClear, dbGet, dbPut } from "./local-store";
-import { readStorage, removeStorage, STORAGE_KEYS, writeStorage } from "./web-storage";
+import { readStorage, removeStorage, writeStorage } from "./web-storage";
 
 export const AUTH_KEYS = {
   accessToken: "access_token",
@@ -32,10 +33,10 @@ export async function storeAuth(
   await dbPut("auth", { key: AUTH_KEYS.refreshToken, value: refreshToken, type: "token" });
   await dbPut("auth", { key: AUTH_KEYS.user, value: user, type: "user" });
   await dbPut("auth", { key: AUTH_KEYS.tokenExpiry, value: expiry, type: "meta" });
-  writeStorage(STORAGE_KEYS.accessToken, accessToken);
-  writeStorage(STORAGE_KEYS.refreshToken, refreshToken);
-  writeStorage(STORAGE_KEYS.user, JSON.stringify(user));
-  writeStorage(STORAGE_KEYS.tokenExpiry, String(expiry));
+  writeStorage(AUTH_KEYS.accessToken, accessToken);
+  writeStorage(AUTH_KEYS.refreshToken, refreshToken);
+  writeStorage(AUTH_KEYS.user, JSON.stringify(user));
+  writeStorage(AUTH_KEYS.tokenExpiry, String(expiry));
 }
 
 // The access token, from the store or else its Web Storage copy, which is
@@ -43,14 +44,14 @@ export async function storeAuth(
 export async function readAccessToken(): Promise<string | null> {
   const stored = await getStoredValue<string>(AUTH_KEYS.accessToken);
   if (stored) return stored;
-  const copy = readStorage(STORAGE_KEYS.accessToken);
+  const copy = readStorage(AUTH_KEYS.accessToken);
   if (copy) await dbPut("auth", { key: AUTH_KEYS.accessToken, value: copy, type: "token" });
   return copy;
 }
 
 export async function getRefreshToken(): Promise<string | null> {
   return (
-    (await getStoredValue<string>(AUTH_KEYS.refreshToken)) ?? readStorage(STORAGE_KEYS.refreshToken)
+    (await getStoredValue<string>(AUTH_KEYS.refreshToken)) ?? readStorage(AUTH_KEYS.refreshToken)
   );
 }
 
@@ -63,7 +64,7 @@ export function isInvalidUser(user: Partial<User> | null | undefined): boolean {
 }
 
 function parseUserCopy(): User | null {
-  const text = readStorage(STORAGE_KEYS.user);
+  const text = readStorage(AUTH_KEYS.user);
   if (!text) return null;
   try {
     return JSON.parse(text) as User;

@@ -6,7 +6,8 @@ import { API_BASE } from "./service-url";
 import { currentUser } from "./session-state";
 import { SseParser } from "./sse-parser";
 import { getAccessToken } from "./tokens";
-import { refreshTabs, setTabs, tabs } from "./working-lists";
+import { setTabs, tabs } from "./list-state";
+import { refreshTabs } from "./working-lists";
 
 export const RECONNECT_DELAY_MS = 5000;
 

@@ -1,8 +1,7 @@
 // The signed-in user's own name and password, from the settings page.
-import { API_BASE } from "./service-url";
-import { currentUser } from "./session-state";
+import { updateUser } from "./api";
+import { currentUser, renameCurrentUser } from "./session-state";
 import { showToast } from "./toast";
-import { getAccessToken } from "./tokens";
 import { updateHeaderUserDisplay } from "./user-display";
 
 function input(id: string): HTMLInputElement | null {
@@ -23,21 +22,13 @@ export async function updateProfile(): Promise<void> {
   }
   if (!currentUser) return;
   try {
-    const response = await fetch(`${API_BASE}/users/${currentUser.id}`, {
-      method: "PUT",
-      headers: {
-        "Content-Type": "application/json",
-        Authorization: `Bearer ${await getAccessToken()}`,
-      },
-      body: JSON.stringify(password ? { name, password } : { name }),
-    });
-    if (!response.ok) throw new Error(`HTTP ${response.status}`);
+    await updateUser(currentUser.id, password ? { name, password } : { name });
   } catch (error) {
     console.error("Profile update failed", error);
     showToast("Failed to update profile", "error");
     return;
   }
-  currentUser.name = name;
+  renameCurrentUser(name);
   for (const id of ["profile-password", "profile-password-confirm"]) {
     const field = input(id);
     if (field) field.value = "";

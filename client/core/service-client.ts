@@ -1,11 +1,15 @@
 // The one request path to the service: bearer token, one refresh after a
-// 401, errors as "HTTP <status>", and writes queued while offline.
-import { currentUser } from "./session-state";
+// 401, a time limit, errors as "HTTP <status>", and writes kept in the
+// offline queue whenever the service cannot be reached.
+import { isOffline, markReachable, markUnreachable } from "./connectivity";
+import { RequestError } from "./request-error";
 import { API_BASE } from "./service-url";
-import { logout, SESSION_EXPIRED } from "./sign-out";
-import { addToSyncQueue, type SyncAction, type SyncType } from "./sync-queue";
+import { currentUser } from "./session-state";
+import { endSession, SESSION_EXPIRED } from "./session-end";
+import { addToSyncQueue, pendingWrites, type SyncAction, type SyncType } from "./sync-queue";
 import { showToast } from "./toast";
-import { getAccessToken, refreshAccessToken } from "./tokens";
+import { getAccessToken, refreshSession } from "./tokens";
+import { describeWrite } from "./write-descriptions";
 
 export interface RequestOptions {
   method?: string;
@@ -19,6 +23,13 @@ export interface OfflineMarker {
 }
 
 export const IDEMPOTENCY_HEADER = "Idempotency-Key";
+// A request that has not answered by then counts as the service being away.
+export const REQUEST_TIMEOUT_MS = 10_000;
+// Gateways answer these when the service behind them is down.
+const UNREACHABLE_STATUSES = [502, 503, 504];
+// Records made by the till carry the till's own id, so that a tab opened
+// offline can take orders at once and a replay never makes a record twice.
+const CLIENT_ID_TYPES: SyncType[] = ["order", "payment", "customer", "tab"];
 
 // The queue type of a write to `endpoint`, or null for writes never queued.
 export function getSyncType(endpoint: string): SyncType | null {
@@ -36,79 +47,130 @@ export function syncActionOf(method: string): SyncAction {
   return "delete";
 }
 
-export function isOffline(): boolean {
-  return !navigator.onLine;
-}
-
-async function readBody(response: Response): Promise<unknown> {
+async function readAnswer(response: Response): Promise<unknown> {
   const text = await response.text();
   return text === "" ? null : JSON.parse(text);
 }
 
-function send(
-  endpoint: string,
-  options: RequestOptions,
-  token: string,
-  headers: Record<string, string>,
-) {
-  return fetch(API_BASE + endpoint, {
-    method: options.method ?? "GET",
-    body: options.body,
-    headers: {
-      "Content-Type": "application/json",
-      Authorization: `Bearer ${token}`,
-      ...headers,
-      ...options.headers,
-    },
-  });
+async function send(endpoint: string, options: RequestOptions, token: string): Promise<Response> {
+  let response: Response;
+  try {
+    response = await fetch(API_BASE + endpoint, {
+      method: options.method ?? "GET",
+      body: options.body,
+      headers: {
+        "Content-Type": "application/json",
+        Authorization: `Bearer ${token}`,
+        ...options.headers,
+      },
+      signal: AbortSignal.timeout(REQUEST_TIMEOUT_MS),
+    });
+  } catch (error) {
+    markUnreachable();
+    throw new RequestError((error as Error).message || "Network error", "unreachable");
+  }
+  if (UNREACHABLE_STATUSES.includes(response.status)) {
+    markUnreachable();
+    throw new RequestError(`HTTP ${response.status}`, "unreachable", response.status);
+  }
+  markReachable();
+  return response;
 }
 
-async function request(endpoint: string, options: RequestOptions, headers: Record<string, string>) {
+async function refusal(response: Response): Promise<RequestError> {
+  const answer = await readAnswer(response).catch(() => null);
+  return new RequestError(`HTTP ${response.status}`, "refused", response.status, answer);
+}
+
+// Sends one request and reads its answer; the offline queue's replay uses
+// it too. Fails with a RequestError that says whether to try again later.
+export async function sendToService(endpoint: string, options: RequestOptions): Promise<unknown> {
   const token = await getAccessToken();
   if (!token) {
-    void logout(SESSION_EXPIRED);
-    throw new Error("Session expired - no token");
+    void endSession(SESSION_EXPIRED);
+    throw new RequestError("Session expired - no token", "session-ended");
   }
-  let response = await send(endpoint, options, token, headers);
+  let response = await send(endpoint, options, token);
   if (response.status === 401) {
-    const fresh = await refreshAccessToken();
-    if (!fresh) {
-      void logout(SESSION_EXPIRED);
-      throw new Error("Session expired");
+    const refresh = await refreshSession();
+    if (refresh.kind === "unreachable") {
+      throw new RequestError("The service could not renew the session", "unreachable");
     }
-    response = await send(endpoint, options, fresh, headers);
+    if (refresh.kind === "refused") {
+      void endSession(SESSION_EXPIRED);
+      throw new RequestError("Session expired", "session-ended", 401);
+    }
+    response = await send(endpoint, options, refresh.token);
   }
-  if (!response.ok) throw new Error(`HTTP ${response.status}`);
-  return readBody(response);
+  if (!response.ok) throw await refusal(response);
+  return readAnswer(response);
 }
 
+interface QueueableWrite {
+  type: SyncType;
+  method: string;
+  body: Record<string, unknown>;
+  options: RequestOptions;
+  idempotencyKey: string;
+}
+
+function parseBody(text: string | undefined): Record<string, unknown> {
+  return text ? (JSON.parse(text) as Record<string, unknown>) : {};
+}
+
+// Gives the write the key it keeps from its first attempt to its last
+// replay, and a create its client-made id.
+function prepareWrite(type: SyncType, method: string, options: RequestOptions): QueueableWrite {
+  let body = parseBody(options.body);
+  if (method === "POST" && CLIENT_ID_TYPES.includes(type) && body.id === undefined) {
+    body = { ...body, id: crypto.randomUUID() };
+  }
+  const idempotencyKey = options.headers?.[IDEMPOTENCY_HEADER] ?? crypto.randomUUID();
+  return {
+    type,
+    method,
+    body,
+    idempotencyKey,
+    options: {
+      ...options,
+      body: options.body === undefined && body.id === undefined ? undefined : JSON.stringify(body),
+      headers: { ...options.headers, [IDEMPOTENCY_HEADER]: idempotencyKey },
+    },
+  };
+}
+
+async function queueWrite(endpoint: string, write: QueueableWrite): Promise<OfflineMarker> {
+  await addToSyncQueue(write.type, syncActionOf(write.method), write.body, {
+    path: endpoint,
+    method: write.method,
+    businessId: currentUser?.business_id ?? "",
+    userId: currentUser?.id ?? "",
+    idempotencyKey: write.idempotencyKey,
+    description: describeWrite(endpoint, write.method, write.body),
+  });
+  showToast("Saved offline - will sync when connected", "success");
+  return { offline: true, queued: true };
+}
+
+// Sends a request. A queueable write that cannot reach the service is kept
+// in the queue and answered with the offline marker; one made while earlier
+// writes still wait joins them, so that writes reach the service in the
+// order they were made.
 export async function fetchAPI<T = unknown>(
   endpoint: string,
   options: RequestOptions = {},
 ): Promise<T | OfflineMarker> {
   const method = (options.method ?? "GET").toUpperCase();
-  const syncType = method === "GET" ? null : getSyncType(endpoint);
-  // A queueable write carries one key from its first attempt to its last
-  // replay, so the service applies it once even when an answer was lost.
-  const headers: Record<string, string> = {};
-  if (syncType) headers[IDEMPOTENCY_HEADER] = crypto.randomUUID();
+  const type = method === "GET" ? null : getSyncType(endpoint);
+  if (!type) return (await sendToService(endpoint, options)) as T;
+  const write = prepareWrite(type, method, options);
+  if (isOffline() || (await pendingWrites(currentUser?.business_id)).length > 0) {
+    return queueWrite(endpoint, write);
+  }
   try {
-    return (await request(endpoint, options, headers)) as T;
+    return (await sendToService(endpoint, write.options)) as T;
   } catch (error) {
-    if (!syncType || !isOffline() || !options.method) throw error;
-    await addToSyncQueue(
-      syncType,
-      syncActionOf(method),
-      options.body ? JSON.parse(options.body) : {},
-      {
-        path: endpoint,
-        method,
-        businessId: currentUser?.business_id ?? "",
-        userId: currentUser?.id ?? "",
-        idempotencyKey: options.headers?.[IDEMPOTENCY_HEADER] ?? headers[IDEMPOTENCY_HEADER],
-      },
-    );
-    showToast("Saved offline - will sync when connected", "success");
-    return { offline: true, queued: true };
+    if (!(error instanceof RequestError) || error.kind !== "unreachable") throw error;
+    return queueWrite(endpoint, write);
   }
 }

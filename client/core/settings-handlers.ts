@@ -5,7 +5,7 @@ import { saveSetting } from "./api";
 import { setupBarSelector } from "./bars";
 import { currencies } from "./currency";
 import { currentPage, showPage } from "./navigation";
-import { settings } from "./settings";
+import { settings, updateSettings } from "./settings";
 import { updateSettingsDisplay } from "./settings-clock";
 import { showToast } from "./toast";
 
@@ -16,7 +16,7 @@ function saveInBackground(key: string, value: string): void {
 }
 
 export function updateCurrency(code: string): void {
-  settings.currency = code;
+  updateSettings({ currency: code });
   saveInBackground("currency", code);
   const name = currencies.find((currency) => currency.code === code)?.name ?? code;
   showToast(`Currency set to ${name}`, "success");
@@ -24,14 +24,14 @@ export function updateCurrency(code: string): void {
 }
 
 export function updateTimezone(tz: string): void {
-  settings.timezone = tz;
+  updateSettings({ timezone: tz });
   saveInBackground("timezone", tz);
   showToast(`Timezone set to ${tz}`, "success");
   updateSettingsDisplay();
 }
 
 export function toggleSupervisorPassword(enabled: boolean): void {
-  settings.supervisorPasswordRequired = enabled;
+  updateSettings({ supervisorPasswordRequired: enabled });
   saveInBackground("supervisorPasswordRequired", String(enabled));
   showToast(enabled ? "Supervisor password required" : "Supervisor password disabled", "success");
   const group = document.getElementById("supervisor-password-group");
@@ -44,7 +44,7 @@ export async function updateSupervisorPassword(password: string): Promise<void> 
   if (field) field.value = "";
   try {
     await saveSetting("supervisorPassword", password);
-    settings.supervisorPasswordSet = password !== "";
+    updateSettings({ supervisorPasswordSet: password !== "" });
     const state = document.getElementById("supervisor-password-state");
     if (state) state.textContent = "A supervisor password is set.";
     showToast("Supervisor password updated", "success");
@@ -55,15 +55,15 @@ export async function updateSupervisorPassword(password: string): Promise<void> 
 }
 
 export function updateTabAddPermission(value: string): void {
-  settings.tabAddPermission = value;
+  updateSettings({ tabAddPermission: value });
   saveInBackground("tab_add_permission", value);
   showToast("Tab permissions updated", "success");
 }
 
 export function togglePaymentMethod(method: string, enabled: boolean): void {
   const methods = settings.paymentMethods;
-  if (!enabled) settings.paymentMethods = methods.filter((item) => item !== method);
-  else if (!methods.includes(method)) settings.paymentMethods = [...methods, method];
+  if (!enabled) updateSettings({ paymentMethods: methods.filter((item) => item !== method) });
+  else if (!methods.includes(method)) updateSettings({ paymentMethods: [...methods, method] });
   saveInBackground("paymentMethods", JSON.stringify(settings.paymentMethods));
   showToast("Payment methods updated", "success");
 }
@@ -78,7 +78,7 @@ export async function updateBusinessSetting(key: string, value: string): Promise
     showToast("Failed to save setting", "error");
     return;
   }
-  if (key in settings) settings[key as BusinessKey] = value;
+  if (key in settings) updateSettings({ [key as BusinessKey]: value });
   showToast("Business setting updated", "success");
   if (key === "businessName") setTitle(value);
   setupBarSelector();

@@ -5,7 +5,7 @@ import { currencies } from "./currency";
 import { currentUser } from "./session-state";
 import { settings } from "./settings";
 import { timezones } from "./timezones";
-import { drinks, tabs } from "./working-lists";
+import { drinks, tabs } from "./list-state";
 import { describeClock, startTimeUpdate, updateSettingsDisplay } from "./settings-clock";
 import {
   togglePaymentMethod,

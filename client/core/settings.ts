@@ -39,6 +39,11 @@ export function resetSettings(): void {
   Object.assign(settings, defaultSettings());
 }
 
+// The one way other modules change a setting in the page.
+export function updateSettings(changes: Partial<Settings>): void {
+  Object.assign(settings, changes);
+}
+
 type TextField =
   | "timezone"
   | "currency"

@@ -3,7 +3,7 @@
 import type { User } from "../records/user";
 import { initializeAppWithUser } from "./app-entry";
 import { getStoredUser } from "./auth-store";
-import { setCurrentBar } from "./bars";
+import { setCurrentBar } from "./current-bar";
 import { html, setHtml } from "./html";
 import { API_BASE } from "./service-url";
 import { getAccessToken, saveAuthTokens, scheduleTokenRefresh } from "./tokens";

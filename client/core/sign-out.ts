@@ -1,22 +1,24 @@
 // Signing out: record it, forget the user, the bar and the tokens, and return
-// to the sign-in screen.
+// to the sign-in screen. Writes still waiting in the offline queue stay: they
+// go out when a user of their business signs in again.
 import { logActivity } from "./activity-log";
 import { clearAuth } from "./auth-store";
-import { setCurrentBar } from "./bars";
+import { setCurrentBar } from "./current-bar";
+import { forgetCopiesShown } from "./list-cache";
+import { setBars } from "./list-state";
 import { disconnectSSE } from "./live-updates";
+import { SESSION_EXPIRED } from "./session-end";
 import { currentUser, setCurrentUser } from "./session-state";
 import { showToast } from "./toast";
 import { cancelTokenRefresh } from "./tokens";
 import { clearStorage } from "./web-storage";
-import { setBars } from "./working-lists";
-
-export const SESSION_EXPIRED = "Session expired. Please log in again.";
 
 export async function logout(reason?: string): Promise<void> {
   if (currentUser) logActivity("Logged out", "user", currentUser.id, currentUser.name);
   setCurrentUser(null);
   setCurrentBar(null);
   setBars([]);
+  forgetCopiesShown();
   disconnectSSE();
   cancelTokenRefresh();
   await clearAuth();

@@ -1,11 +1,21 @@
-// Replays the offline queue in creation order, one write at a time, each to
-// the path and with the method it was first sent with.
-import { IDEMPOTENCY_HEADER, isOffline } from "./service-client";
-import { API_BASE } from "./service-url";
+// Replays the offline queue in creation order, one write at a time, through
+// the one request path. A write the service cannot be reached for stops the
+// pass (so none overtakes it) and the pass is tried again later; only the
+// service's refusal counts against a write, and a write refused three times
+// is set aside for an administrator, never dropped.
+import { isOffline, onConnectivityChange, probeService } from "./connectivity";
+import { RequestError } from "./request-error";
+import { IDEMPOTENCY_HEADER, sendToService } from "./service-client";
 import { currentUser } from "./session-state";
-import { getSyncQueue, markFailed, markSynced, type SyncQueueEntry } from "./sync-queue";
+import {
+  markFailed,
+  markSynced,
+  moveQueuedTab,
+  onSyncQueueChange,
+  pendingWrites,
+  type SyncQueueEntry,
+} from "./sync-queue";
 import { showToast } from "./toast";
-import { getAccessToken } from "./tokens";
 
 // Entries queued without their own path go to their kind's collection.
 const COLLECTION_PATHS: Record<string, string> = {
@@ -16,61 +26,119 @@ const COLLECTION_PATHS: Record<string, string> = {
   tab: "/tabs",
 };
 const ACTION_METHODS = { create: "POST", update: "PUT", delete: "DELETE" } as const;
+// Answers that say "not now" rather than "no".
+const RETRY_LATER_STATUSES = [401, 408, 429];
+const FIRST_RETRY_MS = 2000;
+const LONGEST_RETRY_MS = 60_000;
 
-let replay: Promise<void> | null = null;
-let replayAgain = false;
+// "moved": applied, and the writes after it now name another tab, so the
+// pass reads the queue again.
+type Outcome = "applied" | "moved" | "refused" | "skipped" | "stop";
+
+let running: Promise<void> | null = null;
+let passAgain = false;
+let retryTimer: ReturnType<typeof setTimeout> | null = null;
+let retryDelay = FIRST_RETRY_MS;
 let networkListenersReady = false;
+const replayListeners = new Set<() => void>();
 
-// Entries of another business wait until one of its users signs in.
-function belongsToSignedInBusiness(entry: SyncQueueEntry): boolean {
-  return entry.businessId === undefined || entry.businessId === currentUser?.business_id;
+// Called after a replay that brought writes to the service, so the lists
+// shown can be read afresh.
+export function onReplayApplied(listener: () => void): void {
+  replayListeners.add(listener);
 }
 
-async function replayEntry(entry: SyncQueueEntry): Promise<void> {
+// A tab opened here for a customer who already had one open today: the
+// service answers with that tab, and the writes queued for ours go to it.
+function existingTabId(entry: SyncQueueEntry, error: RequestError): string | null {
+  if (entry.type !== "tab" || error.status !== 409) return null;
+  const tab = (error.answer as { tab?: { id?: unknown } } | null)?.tab;
+  return typeof tab?.id === "string" ? tab.id : null;
+}
+
+async function replayEntry(entry: SyncQueueEntry): Promise<Outcome> {
   const path = entry.path ?? COLLECTION_PATHS[entry.type];
-  if (!path) return;
+  if (!path) return "skipped";
   const method = entry.method ?? ACTION_METHODS[entry.action];
   try {
-    const token = await getAccessToken();
-    const headers: Record<string, string> = {
-      "Content-Type": "application/json",
-      Authorization: `Bearer ${token}`,
-    };
-    if (entry.idempotencyKey) headers[IDEMPOTENCY_HEADER] = entry.idempotencyKey;
-    const response = await fetch(API_BASE + path, {
+    await sendToService(path, {
       method,
-      headers,
+      headers: entry.idempotencyKey ? { [IDEMPOTENCY_HEADER]: entry.idempotencyKey } : {},
       body: method === "DELETE" ? undefined : JSON.stringify(entry.data),
     });
-    await (response.ok ? markSynced(entry.id) : markFailed(entry.id));
+    await markSynced(entry.id);
+    return "applied";
   } catch (error) {
-    console.warn("Replay of a queued write failed", error);
-    await markFailed(entry.id);
+    // Anything but the service's clear refusal is tried again later; the
+    // write's key and ids make a second arrival harmless.
+    if (!(error instanceof RequestError) || error.kind !== "refused") return "stop";
+    if (error.status === null || error.status >= 500 || RETRY_LATER_STATUSES.includes(error.status))
+      return "stop";
+    const tabId = existingTabId(entry, error);
+    if (tabId) {
+      await moveQueuedTab((entry.data as { id: string }).id, tabId);
+      await markSynced(entry.id);
+      return "moved";
+    }
+    await markFailed(entry.id, error.serviceMessage ?? error.message);
+    return "refused";
   }
 }
 
-async function replayPending(): Promise<void> {
+// One pass over the signed-in business's entries; says how many reached the
+// service and whether the pass had to stop.
+async function replayPass(): Promise<{ applied: number; stopped: boolean }> {
+  let applied = 0;
+  const businessId = currentUser?.business_id;
+  for (const entry of await pendingWrites(businessId)) {
+    if (currentUser?.business_id !== businessId) return { applied, stopped: true };
+    const outcome = await replayEntry(entry);
+    if (outcome === "stop") return { applied, stopped: true };
+    if (outcome === "applied" || outcome === "moved") applied += 1;
+    if (outcome === "moved") {
+      passAgain = true;
+      break;
+    }
+  }
+  return { applied, stopped: false };
+}
+
+function scheduleRetry(): void {
+  if (retryTimer !== null) return;
+  retryTimer = setTimeout(() => {
+    retryTimer = null;
+    void processSyncQueue();
+  }, retryDelay);
+  retryDelay = Math.min(retryDelay * 2, LONGEST_RETRY_MS);
+}
+
+async function drainQueue(): Promise<void> {
+  let applied = 0;
+  let stopped = false;
   do {
-    replayAgain = false;
-    const pending = (await getSyncQueue()).filter(
-      (entry) => !entry.synced && !entry.failed && belongsToSignedInBusiness(entry),
-    );
-    for (const entry of pending) await replayEntry(entry);
-  } while (replayAgain && !isOffline());
+    passAgain = false;
+    const pass = await replayPass();
+    applied += pass.applied;
+    stopped = pass.stopped;
+  } while (passAgain && !stopped);
+  // Refused writes with attempts left are tried again later too.
+  if (stopped || (await pendingWrites(currentUser?.business_id)).length > 0) scheduleRetry();
+  else retryDelay = FIRST_RETRY_MS;
+  if (applied > 0) replayListeners.forEach((listener) => listener());
 }
 
 // One pass at a time: a call during a pass asks for one more pass after it,
 // so no entry is sent twice and none queued meanwhile is left behind.
 export function processSyncQueue(): Promise<void> {
   if (isOffline() || !currentUser) return Promise.resolve();
-  if (replay) {
-    replayAgain = true;
-    return replay;
+  if (running) {
+    passAgain = true;
+    return running;
   }
-  replay = replayPending().finally(() => {
-    replay = null;
+  running = drainQueue().finally(() => {
+    running = null;
   });
-  return replay;
+  return running;
 }
 
 export function setupNetworkListeners(): void {
@@ -78,9 +146,17 @@ export function setupNetworkListeners(): void {
   networkListenersReady = true;
   window.addEventListener("online", () => {
     showToast("Back online - syncing data...", "success");
-    void processSyncQueue();
+    // The link is back; whether the service answers is for the probe to say.
+    void probeService().then(() => processSyncQueue());
   });
   window.addEventListener("offline", () => {
     showToast("Offline mode - changes will be synced later", "warning");
+  });
+  onConnectivityChange((reachable) => {
+    if (reachable) void processSyncQueue();
+  });
+  // A write queued behind others while the service answers goes out at once.
+  onSyncQueueChange((change) => {
+    if (change === "added") void processSyncQueue();
   });
 }

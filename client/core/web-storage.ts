@@ -1,11 +1,8 @@
 // Web Storage (localStorage) of the page. Writes and removals that throw,
 // because storage is unavailable or full, are skipped: they only keep copies.
 
+// Keys of the frame; the token copies are kept under the auth store's keys.
 export const STORAGE_KEYS = {
-  accessToken: "access_token",
-  refreshToken: "refresh_token",
-  user: "user",
-  tokenExpiry: "token_expiry",
   businessId: "zovavav_business_id",
   currentBar: "zovavav_current_bar",
 } as const;

@@ -1,40 +1,27 @@
-// The working lists every page draws from, each replaced whole by a fetch.
-import type { Bar } from "../records/bar";
-import type { Customer, Drink, WarehouseItem } from "../records/catalogue";
-import type { TabListEntry } from "../records/tab";
+// Loading the working lists every page draws from, each replaced whole.
 import { fetchBars, fetchCustomers, fetchDrinks, fetchTabs, fetchWarehouse } from "./api";
-import { restoreCurrentBar } from "./bars";
+import { restoreCurrentBar } from "./current-bar";
+import { setBars, setCustomers, setDrinks, setTabs, setWarehouseItems } from "./list-state";
 import { redrawTabsList } from "./navigation";
-
-export let customers: Customer[] = [];
-export let drinks: Drink[] = [];
-export let tabs: TabListEntry[] = [];
-export let warehouseItems: WarehouseItem[] = [];
-export let bars: Bar[] = [];
-
-export function setTabs(list: TabListEntry[]): void {
-  tabs = list;
-}
-export function setBars(list: Bar[]): void {
-  bars = list;
-}
 
 // Reads the five lists at once (drinks and tabs for the bar current when the
 // load starts), then restores the saved bar and redraws. Never fails.
 export async function loadAllData(): Promise<void> {
+  const drinksLoading = fetchDrinks();
+  const customersLoading = fetchCustomers();
   const [customerList, drinkList, tabList, warehouseList, barList] = await Promise.all([
-    fetchCustomers(),
-    fetchDrinks(),
-    fetchTabs(),
+    customersLoading,
+    drinksLoading,
+    fetchTabs(drinksLoading, customersLoading),
     fetchWarehouse(),
     fetchBars(),
   ]);
   try {
-    customers = customerList;
-    drinks = drinkList;
-    tabs = tabList;
-    warehouseItems = warehouseList;
-    bars = barList;
+    setCustomers(customerList);
+    setDrinks(drinkList);
+    setTabs(tabList);
+    setWarehouseItems(warehouseList);
+    setBars(barList);
     restoreCurrentBar(barList);
     redrawTabsList();
   } catch (error) {
@@ -43,6 +30,6 @@ export async function loadAllData(): Promise<void> {
 }
 
 export async function refreshTabs(): Promise<void> {
-  tabs = await fetchTabs();
+  setTabs(await fetchTabs());
   redrawTabsList();
 }
