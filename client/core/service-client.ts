@@ -6,7 +6,13 @@ import { RequestError } from "./request-error";
 import { API_BASE } from "./service-url";
 import { currentUser } from "./session-state";
 import { endSession, SESSION_EXPIRED } from "./session-end";
-import { addToSyncQueue, pendingWrites, type SyncAction, type SyncType } from "./sync-queue";
+import {
+  addToSyncQueue,
+  pendingWrites,
+  type SyncAction,
+  type SyncQueueEntry,
+  type SyncType,
+} from "./sync-queue";
 import { showToast } from "./toast";
 import { getAccessToken, refreshSession } from "./tokens";
 import { describeWrite } from "./write-descriptions";
@@ -139,14 +145,18 @@ function prepareWrite(type: SyncType, method: string, options: RequestOptions): 
   };
 }
 
-async function queueWrite(endpoint: string, write: QueueableWrite): Promise<OfflineMarker> {
+async function queueWrite(
+  endpoint: string,
+  write: QueueableWrite,
+  waiting: SyncQueueEntry[],
+): Promise<OfflineMarker> {
   await addToSyncQueue(write.type, syncActionOf(write.method), write.body, {
     path: endpoint,
     method: write.method,
     businessId: currentUser?.business_id ?? "",
     userId: currentUser?.id ?? "",
     idempotencyKey: write.idempotencyKey,
-    description: describeWrite(endpoint, write.method, write.body),
+    description: describeWrite(endpoint, write.method, write.body, waiting),
   });
   showToast("Saved offline - will sync when connected", "success");
   return { offline: true, queued: true };
@@ -164,13 +174,12 @@ export async function fetchAPI<T = unknown>(
   const type = method === "GET" ? null : getSyncType(endpoint);
   if (!type) return (await sendToService(endpoint, options)) as T;
   const write = prepareWrite(type, method, options);
-  if (isOffline() || (await pendingWrites(currentUser?.business_id)).length > 0) {
-    return queueWrite(endpoint, write);
-  }
+  const waiting = await pendingWrites(currentUser?.business_id);
+  if (isOffline() || waiting.length > 0) return queueWrite(endpoint, write, waiting);
   try {
     return (await sendToService(endpoint, write.options)) as T;
   } catch (error) {
     if (!(error instanceof RequestError) || error.kind !== "unreachable") throw error;
-    return queueWrite(endpoint, write);
+    return queueWrite(endpoint, write, waiting);
   }
 }

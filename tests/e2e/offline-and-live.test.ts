@@ -4,6 +4,7 @@ import { describe, expect, it } from "vitest";
 import { newBusiness, unique, type TestBusiness } from "./accounts";
 import { openApp, signIn, toastText } from "./app-page";
 import { useChromium } from "./browser";
+import { core, queuedWrites as queuedEntries } from "./till";
 
 interface Customer {
   id: string;
@@ -12,29 +13,10 @@ interface Customer {
 
 // A write through the page's request path, as the screens send it.
 function postFromPage(page: Page, path: string, body: object): Promise<unknown> {
-  return page.evaluate(
-    ([path, body]) =>
-      (
-        window as unknown as { fetchAPI: (path: string, options: object) => Promise<unknown> }
-      ).fetchAPI(path, { method: "POST", body: JSON.stringify(body) }),
-    [path, body] as const,
-  );
+  return core(page, "fetchAPI", path, { method: "POST", body: JSON.stringify(body) });
 }
 
-function queuedWrites(page: Page): Promise<number> {
-  return page.evaluate(
-    () =>
-      new Promise<number>((resolve, reject) => {
-        const opening = indexedDB.open("TaproBarDB");
-        opening.onerror = () => reject(opening.error);
-        opening.onsuccess = () => {
-          const count = opening.result.transaction("syncQueue").objectStore("syncQueue").count();
-          count.onsuccess = () => resolve(count.result);
-          count.onerror = () => reject(count.error);
-        };
-      }),
-  );
-}
+const queuedWrites = async (page: Page) => (await queuedEntries(page)).length;
 
 async function customersNamed(business: TestBusiness, name: string): Promise<number> {
   const customers = await business.api<Customer[]>("GET", "/customers");
@@ -87,9 +69,10 @@ describe("writes made offline", () => {
     await page.context().setOffline(false);
 
     await expect.poll(() => queuedWrites(page)).toBe(0);
-    expect(keys).toHaveLength(2);
+    // Every attempt, however many the flaps cost, carries the first key.
+    expect(keys.length).toBeGreaterThanOrEqual(2);
     expect(keys[0]).not.toBe("");
-    expect(keys[1]).toBe(keys[0]);
+    expect(new Set(keys)).toEqual(new Set([keys[0]]));
     expect(await customersNamed(business, name)).toBe(1);
   });
 });
