@@ -1,5 +1,7 @@
 // The id of a record about to be created: the caller's `id` when the body
-// carries one (a restored backup keeps its references), else a new UUID.
+// carries one, else a new UUID. A restored backup keeps its references that
+// way, and the till's offline queue names the records it creates before the
+// service has seen them.
 #pragma once
 
 #include <string>
@@ -15,5 +17,29 @@ namespace tapro {
 // `table` is one of the service's own table names, never caller text.
 std::string claim_record_id(Database& database, const std::string& business_id,
                             const JsonBody& body, std::string_view table, const std::string& what);
+
+// A kind of record the till creates with ids of its own. The parent is the
+// record it belongs to (a tab's customer, an order line's or a payment's
+// tab); `parent_column` is empty for a kind without one. Both names are the
+// service's own, never caller text.
+struct ClientMadeKind {
+  std::string_view table;
+  std::string_view parent_column;
+  std::string what;
+};
+
+struct ClaimedId {
+  std::string id;
+  // The business already holds this record under the same parent: the
+  // create is a replay whose first attempt arrived, to be answered as applied.
+  bool already_applied = false;
+};
+
+// As claim_record_id, but an id the business holds under `parent` is a
+// replay rather than a conflict. An id held under another parent, or by
+// another business, is a 409 that tells nothing about the record holding it.
+ClaimedId claim_client_made_id(Database& database, const std::string& business_id,
+                               const JsonBody& body, const ClientMadeKind& kind,
+                               const std::string& parent);
 
 }  // namespace tapro

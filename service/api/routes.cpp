@@ -32,8 +32,15 @@ Response run_write(Call& call, const Handler& handler, bool honour_key, Writes w
   try {
     if (writes == Writes::whole_handler) call.begin_write();
     Response response = handler(call);
+    if (!succeeded(response)) {
+      // A refusal the handler answers (open-tab's 409) leaves no trace, just
+      // as one it throws: what it wrote is rolled back and nobody hears of it.
+      call.transaction.reset();
+      call.after_commit.clear();
+      return response;
+    }
     if (!call.transaction) return response;
-    if (!call.idempotency_key.empty() && succeeded(response)) {
+    if (!call.idempotency_key.empty()) {
       keep_answer(call.db, call.session.business_id, call.idempotency_key, call.request, response,
                   call.now);
     }

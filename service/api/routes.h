@@ -1,6 +1,7 @@
 // Turns handlers into routes. Every route runs its handler on a database
-// worker; writes (POST, PUT, DELETE) run inside one write transaction, so a
-// refused request leaves nothing half written. An ApiError becomes its JSON
+// worker; writes (POST, PUT, DELETE) run inside one write transaction that
+// commits only with a 2xx answer, so a refused request, whether the refusal
+// is thrown or answered, leaves nothing written. An ApiError becomes its JSON
 // answer; a broken unique rule becomes a 409.
 //
 // staff_route:    needs a valid access token of a role in `access`; the

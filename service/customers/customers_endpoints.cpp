@@ -6,6 +6,7 @@
 #include "api/record_ids.h"
 #include "api/routes.h"
 #include "http/json.h"
+#include "idempotency/already_applied.h"
 
 namespace tapro {
 namespace {
@@ -16,6 +17,9 @@ constexpr std::size_t kMaxPhone = 50;
 constexpr std::int64_t kLowestTrust = 1;
 constexpr std::int64_t kHighestTrust = 10;
 constexpr std::int64_t kDefaultLimitCents = 10000;
+
+// A customer belongs to no other record.
+const ClientMadeKind kCustomers{.table = "customers", .parent_column = "", .what = "customer"};
 
 constexpr std::string_view kCustomerColumns =
     "id, name, email, phone, trust_level, max_unpaid_limit_cents, created_at";
@@ -67,17 +71,20 @@ Response list_customers(Call& call) {
   return json_response(http::status::ok, customers);
 }
 
+// A customer whose `id` the business already holds (a quick add replayed by
+// the till, or a backup restored twice) is answered 200 as already applied.
 Response create_customer(Call& call) {
   const JsonBody body = call.body();
+  const ClaimedId id =
+      claim_client_made_id(call.db, call.session.business_id, body, kCustomers, "");
+  if (id.already_applied) return already_applied(customer_json(find_customer(call, id.id)));
   const CustomerFields fields = CustomerFields::read(body);
-  const std::string id =
-      claim_record_id(call.db, call.session.business_id, body, "customers", "customer");
   call.db.execute(
       "INSERT INTO customers (business_id, id, name, email, phone, trust_level, "
       "max_unpaid_limit_cents, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-      {call.session.business_id, id, fields.name, fields.email, fields.phone, fields.trust_level,
+      {call.session.business_id, id.id, fields.name, fields.email, fields.phone, fields.trust_level,
        fields.max_unpaid_limit_cents, call.now_text()});
-  return json_response(http::status::created, customer_json(find_customer(call, id)));
+  return json_response(http::status::created, customer_json(find_customer(call, id.id)));
 }
 
 Response update_customer(Call& call) {

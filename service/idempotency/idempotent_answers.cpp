@@ -28,7 +28,7 @@ std::optional<Response> kept_answer(Database& database, const std::string& busin
   }
   Response response =
       make_response(static_cast<http::status>(row.integer(2)), "application/json", row.text(3));
-  response.set("Idempotent-Replayed", "true");
+  response.set(kReplayedHeader, "true");
   return response;
 }
 

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "api/clock.h"
 #include "http/message.h"
@@ -15,6 +16,8 @@
 namespace tapro {
 
 constexpr std::size_t kMaxIdempotencyKeyLength = 200;
+// Set on every answer that repeats an already applied write.
+inline constexpr std::string_view kReplayedHeader = "Idempotent-Replayed";
 
 // The kept answer of (business, key), or nothing. A key used for another
 // method or path answers 422, since the client reused a key by mistake.

@@ -1,7 +1,6 @@
 #include "orders/order_records.h"
 
 #include "api/api_error.h"
-#include "api/ids.h"
 #include "api/money.h"
 #include "api/nullable_text.h"
 
@@ -26,10 +25,15 @@ Order order_of(const Row& row) {
                .created_at = row.text(10)};
 }
 
+const ClientMadeKind kOrderLines{.table = "orders", .parent_column = "tab_id", .what = "order"};
+
 }  // namespace
 
+ClaimedId claim_order_id(Call& call, const JsonBody& body, const std::string& tab_id) {
+  return claim_client_made_id(call.db, call.session.business_id, body, kOrderLines, tab_id);
+}
+
 void insert_order(Call& call, Order& order) {
-  order.id = new_uuid();
   order.created_by = call.session.user_id;
   order.created_at = call.now_text();
   call.db.execute(sql_of({"INSERT INTO orders (business_id, ", kOrderColumns,
@@ -63,6 +67,13 @@ std::vector<Order> orders_of_tab(Call& call, const std::string& tab_id) {
     orders.push_back(order_of(row));
   }
   return orders;
+}
+
+Order stored_order(Call& call, const std::string& order_id) {
+  const Rows rows = call.db.query(
+      sql_of({"SELECT ", kOrderColumns, " FROM orders WHERE business_id = ? AND id = ?"}),
+      {call.session.business_id, order_id});
+  return order_of(rows.at(0));
 }
 
 Order require_order_of_tab(Call& call, const std::string& tab_id, const std::string& order_id) {

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "api/call.h"
+#include "api/record_ids.h"
 
 namespace tapro {
 
 constexpr std::int64_t kMaxOrderQuantity = 1000;
 
 struct Order {
-  std::string id = {};  // given when stored
+  std::string id;
   std::string tab_id;
   bool walk_in = false;
   std::string drink_id;
@@ -31,13 +32,19 @@ struct Order {
   std::int64_t line_cents() const { return quantity * unit_price_cents; }
 };
 
-// Stores `order` as made now by the caller, filling in its id, maker and time.
+// The id of a line about to be put on `tab_id` (a tab's id or a walk-in's
+// text): the body's `id` or a new one; see claim_client_made_id.
+ClaimedId claim_order_id(Call& call, const JsonBody& body, const std::string& tab_id);
+
+// Stores `order` as made now by the caller, filling in its maker and time.
 void insert_order(Call& call, Order& order);
 
 nlohmann::json order_json(const Order& order);
 
 // The tab's lines, oldest first.
 std::vector<Order> orders_of_tab(Call& call, const std::string& tab_id);
+// The business's line `order_id`, tab or walk-in, which must exist.
+Order stored_order(Call& call, const std::string& order_id);
 // The line `order_id` of the tab; a 404 when the tab has no such line.
 Order require_order_of_tab(Call& call, const std::string& tab_id, const std::string& order_id);
 

@@ -5,6 +5,7 @@
 #include "api/routes.h"
 #include "bars/bar_ids.h"
 #include "http/json.h"
+#include "idempotency/already_applied.h"
 #include "orders/order_records.h"
 #include "orders/sold_drinks.h"
 #include "orders/tab_order_changes.h"
@@ -38,14 +39,23 @@ Response remove_tab_order(Call& call) {
 // A walk-in line records the sale only: the client sets the drink's new stock
 // with its own stock request right after. A `tab_id` naming one of the
 // business's tabs is a tab order replayed from the offline queue instead.
+// Either way a line whose `id` the business already holds under this
+// `tab_id` is answered 200 as already applied.
 Response record_order(Call& call) {
   const JsonBody body = call.body();
   const std::string tab_id = body.required_text("tab_id", kMaxWalkInTabId);
   if (const auto tab = find_tab(call.db, call.session.business_id, tab_id)) {
     return add_to_tab(call, *tab, body);
   }
+  const ClaimedId id = claim_order_id(call, body, tab_id);
+  if (id.already_applied) {
+    const Order order = stored_order(call, id.id);
+    return already_applied(
+        {{"message", "Already sold " + order.drink_name}, {"order", order_json(order)}});
+  }
   const SoldDrink drink = require_drink(call, body);
-  Order order{.tab_id = tab_id,
+  Order order{.id = id.id,
+              .tab_id = tab_id,
               .walk_in = true,
               .drink_id = drink.id,
               .drink_name = drink.name,

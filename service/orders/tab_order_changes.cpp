@@ -2,6 +2,7 @@
 
 #include "api/api_error.h"
 #include "http/json.h"
+#include "idempotency/already_applied.h"
 #include "orders/order_records.h"
 #include "orders/sold_drinks.h"
 #include "settings/approvals.h"
@@ -38,12 +39,22 @@ void tab_changed(Call& call, const Tab& tab) {
 }  // namespace
 
 Response add_to_tab(Call& call, const Tab& tab, const JsonBody& body) {
+  // Checked before the tab's state: a line added before the tab was paid is
+  // still a line of it.
+  const ClaimedId id = claim_order_id(call, body, tab.id);
+  if (id.already_applied) {
+    const Order order = stored_order(call, id.id);
+    return already_applied({{"message", "Already added " + order.drink_name},
+                            {"order", order_json(order)},
+                            {"tab", tab_json(require_tab(call, tab.id))}});
+  }
   const SoldDrink drink = require_drink(call, body);
   const std::int64_t quantity = body.required_integer("quantity", 1, kMaxOrderQuantity);
   require_open(tab);
   require_may_add(call, tab);
   take_from_stock(call, drink, quantity);
-  Order order{.tab_id = tab.id,
+  Order order{.id = id.id,
+              .tab_id = tab.id,
               .drink_id = drink.id,
               .drink_name = drink.name,
               .quantity = quantity,

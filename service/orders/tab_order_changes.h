@@ -8,9 +8,12 @@
 
 namespace tapro {
 
-// Adds the body's `drink_id` × `quantity`, priced from the drink. Refuses a
-// tab that is not open (409), an owner-only tab of another opener (403) and
-// a quantity beyond the stock (409). Answers 201 {"message", "order", "tab"}.
+// Adds the body's `drink_id` × `quantity`, priced from the drink, as the
+// line with the body's `id` when it carries one. Refuses a tab that is not
+// open (409), an owner-only tab of another opener (403) and a quantity beyond
+// the stock (409). Answers 201 {"message", "order", "tab"}; a line of this
+// tab that already has the given id answers 200 {"message", "order", "tab"}
+// as already applied, and moves nothing.
 Response add_to_tab(Call& call, const Tab& tab, const JsonBody& body);
 
 // Removes a whole order line and gives its stock back. A bartender or server

@@ -3,8 +3,10 @@
 #include "api/api_error.h"
 #include "api/ids.h"
 #include "api/money.h"
+#include "api/record_ids.h"
 #include "api/routes.h"
 #include "http/json.h"
+#include "idempotency/already_applied.h"
 #include "payments/payment_methods.h"
 #include "tabs/tab_records.h"
 
@@ -24,22 +26,46 @@ std::int64_t amount_of(const JsonBody& body) {
   return cents;
 }
 
+const ClientMadeKind kPaymentsOfTabs{
+    .table = "payments", .parent_column = "tab_id", .what = "payment"};
+
+nlohmann::json stored_payment_json(Call& call, const std::string& id) {
+  const Rows rows = call.db.query(
+      "SELECT id, tab_id, amount_cents, payment_method, created_at, created_by FROM payments "
+      "WHERE business_id = ? AND id = ?",
+      {call.session.business_id, id});
+  const Row& row = rows.at(0);
+  return {{"id", row.text(0)},
+          {"tab_id", row.text(1)},
+          {"amount", hundredths_json(row.integer(2))},
+          {"payment_method", row.text(3)},
+          {"created_at", row.text(4)},
+          {"created_by", row.text(5)}};
+}
+
 // Paying more than the balance is accepted (cash handed over); the tab closes
-// as soon as its payments cover its total.
+// as soon as its payments cover its total. A payment whose `id` the tab
+// already has is answered 200 as already applied, also once the tab is paid.
 Response record_payment(Call& call) {
   const JsonBody body = call.body();
   const Tab tab = tab_of_body(call, body);
+  const ClaimedId id =
+      claim_client_made_id(call.db, call.session.business_id, body, kPaymentsOfTabs, tab.id);
+  if (id.already_applied) {
+    return already_applied({{"message", "Payment already recorded"},
+                            {"payment", stored_payment_json(call, id.id)},
+                            {"tab", tab_json(require_tab(call, tab.id))}});
+  }
   const std::int64_t cents = amount_of(body);
   const auto method = optional_payment_method(body);
   if (!method) throw bad_request("Field payment_method is required");
   require_open(tab);
 
-  const std::string id = new_uuid();
   const std::string now = call.now_text();
   call.db.execute(
       "INSERT INTO payments (business_id, id, tab_id, amount_cents, payment_method, created_by, "
       "created_by_name, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-      {call.session.business_id, id, tab.id, cents, *method, call.session.user_id,
+      {call.session.business_id, id.id, tab.id, cents, *method, call.session.user_id,
        call.session.name, now});
   change_tab_totals(call, tab.id, 0, cents);
   const bool closes = tab.paid_cents + cents >= tab.total_cents;
@@ -51,13 +77,7 @@ Response record_payment(Call& call) {
   call.publish({{"type", "tab_updated"}, {"tab_id", tab.id}});
   return json_response(http::status::created,
                        {{"message", closes ? "Payment recorded - tab closed" : "Payment recorded"},
-                        {"payment",
-                         {{"id", id},
-                          {"tab_id", tab.id},
-                          {"amount", hundredths_json(cents)},
-                          {"payment_method", *method},
-                          {"created_at", now},
-                          {"created_by", call.session.user_id}}},
+                        {"payment", stored_payment_json(call, id.id)},
                         {"tab", tab_json(require_tab(call, tab.id))}});
 }
 

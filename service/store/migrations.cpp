@@ -9,7 +9,7 @@ namespace {
 // Each step is a list of statements. Money is integer hundredths, ids are
 // UUID text, times are UTC ISO 8601 text with a 'T' (so they sort as text),
 // booleans are 0/1 integers: all of it means the same on SQLite and PostgreSQL.
-const std::array<std::vector<std::string_view>, 2> kSteps{{
+const std::array<std::vector<std::string_view>, 3> kSteps{{
     {
         R"(CREATE TABLE plans (
              id TEXT PRIMARY KEY,
@@ -231,6 +231,14 @@ const std::array<std::vector<std::string_view>, 2> kSteps{{
              PRIMARY KEY (business_id, id)))",
         "CREATE INDEX stock_transfers_by_time ON stock_transfers (business_id, created_at, id)",
         "CREATE INDEX stock_transfers_by_drink ON stock_transfers (business_id, drink_id)",
+    },
+    // The records a till creates with ids of its own: a create looks its id
+    // up in every business, and these keys start with the business.
+    {
+        "CREATE INDEX customers_by_id ON customers (id)",
+        "CREATE INDEX tabs_by_id ON tabs (id)",
+        "CREATE INDEX orders_by_id ON orders (id)",
+        "CREATE INDEX payments_by_id ON payments (id)",
     },
 }};
 

@@ -3,8 +3,10 @@
 #include "api/api_error.h"
 #include "api/ids.h"
 #include "api/nullable_text.h"
+#include "api/record_ids.h"
 #include "bars/bar_ids.h"
 #include "http/json.h"
+#include "idempotency/already_applied.h"
 
 namespace tapro {
 namespace {
@@ -21,6 +23,9 @@ std::optional<Tab> open_tab_of_date(Call& call, const std::string& customer_id,
 }
 
 std::string utc_date_of(const std::string& time) { return time.substr(0, 10); }
+
+const ClientMadeKind kTabsOfCustomers{
+    .table = "tabs", .parent_column = "customer_id", .what = "tab"};
 
 }  // namespace
 
@@ -48,7 +53,13 @@ Response open_tab(Call& call, const std::string& customer_id, const JsonBody& bo
       given && *given != customer_id) {
     throw bad_request("Field customer_id must be the customer of the path (" + customer_id + ")");
   }
-  const Tab tab{.id = new_uuid(),
+  const ClaimedId id =
+      claim_client_made_id(call.db, call.session.business_id, body, kTabsOfCustomers, customer_id);
+  if (id.already_applied) {
+    return already_applied(
+        {{"message", "Tab already opened"}, {"tab", tab_json(require_tab(call, id.id))}});
+  }
+  const Tab tab{.id = id.id,
                 .customer_id = customer_id,
                 .bar_id = stored_bar_id(call.db, call.session.business_id, body, "bar_id"),
                 .status = "open",

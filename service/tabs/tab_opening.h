@@ -13,8 +13,11 @@
 namespace tapro {
 
 // Opens a tab for `customer_id` (404 when the business has no such customer)
-// in the body's `bar_id`, opened by the caller. Answers 201 {"message", "tab"}
-// or 409 {"message", "tab": the tab already open today}.
+// in the body's `bar_id`, opened by the caller, under the body's `id` when it
+// carries one. Answers 201 {"message", "tab"}, or 409 {"message", "tab": the
+// tab already open today}. A tab of this customer that already has the given
+// id answers 200 {"message", "tab"} as already applied, even when it is the
+// tab open today.
 Response open_tab(Call& call, const std::string& customer_id, const JsonBody& body);
 
 // Stores `tab`; when the one-open-tab-per-date rule refuses it, stores nothing

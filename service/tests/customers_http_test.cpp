@@ -131,7 +131,7 @@ TEST_F(Customers, OneWithAnOpenTabIsKeptAndClosedTabsKeepTheirCustomer) {
   EXPECT_EQ(tabs[0].text(0), id);
 }
 
-TEST_F(Customers, ARestoredRecordKeepsItsIdAndAUsedIdIsRefused) {
+TEST_F(Customers, ARestoredRecordKeepsItsIdAndRestoringItAgainChangesNothing) {
   const nlohmann::json backup{{"id", "cust-7"},
                               {"name", "Mary"},
                               {"email", nullptr},
@@ -144,13 +144,12 @@ TEST_F(Customers, ARestoredRecordKeepsItsIdAndAUsedIdIsRefused) {
   EXPECT_EQ(json_of(restored)["id"], "cust-7");
   EXPECT_EQ(json_of(restored)["phone"], "+265 99");
 
-  const Response again = add(backup, admin_);
-  EXPECT_EQ(again.result(), http::status::conflict);
-  EXPECT_NE(message_of(again).find("cust-7"), std::string::npos);
+  auto renamed = backup;
+  renamed["name"] = "Maria";
+  const Response again = add(renamed, admin_);
+  EXPECT_EQ(again.result(), http::status::ok);
+  EXPECT_EQ(json_of(again), json_of(restored)) << "the stored record, unchanged";
   EXPECT_EQ(list(admin_).size(), 1u);
-
-  const Account other = service_.add_business("Other Bar");
-  EXPECT_EQ(add(backup, other).result(), http::status::created) << "ids are per business";
 }
 
 }  // namespace
