@@ -2,6 +2,7 @@
 
 #include "bundle/asset_bundle.h"
 #include "bundle/web_bundle.h"
+#include "http/content_type.h"
 #include "support/child_process.h"
 
 namespace tapro::bundle {
@@ -12,7 +13,8 @@ TEST(BundleTool, ServePrintsHeadersToStandardErrorAndTheBodyToStandardOutput) {
   // Read before waiting: a large page would fill the pipe and stall the tool.
   EXPECT_EQ(tool.read_rest(), AssetBundle(web_bundle_table()).get("/index.html"));
   EXPECT_EQ(tool.read_error_output(),
-            "200\nContent-Type: text/html\nAccess-Control-Allow-Origin: tapro://localhost\n");
+            "200\nContent-Type: " + std::string(content_type_for("/index.html")) +
+                "\nAccess-Control-Allow-Origin: tapro://localhost\n");
   EXPECT_EQ(tool.wait(), 0);
 }
 
