@@ -1,7 +1,7 @@
 #include "dev_server.h"
 
-#include "content_type.h"
 #include "dev_routes.h"
+#include "http/content_type.h"
 
 namespace tapro::site {
 
@@ -24,7 +24,8 @@ Response serve_dev_request(const WebFolder& folder, const Request& request) {
   if (index.outcome != WebFolder::Outcome::found) {
     return text_response(http::status::not_found, "404 Not Found");
   }
-  return make_response(http::status::ok, "text/html", std::move(index.contents));
+  return make_response(http::status::ok, content_type_for("/index.html"),
+                       std::move(index.contents));
 }
 
 }  // namespace tapro::site

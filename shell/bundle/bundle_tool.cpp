@@ -5,6 +5,7 @@
 //                                and which keys share one stored stream
 //   tapro-bundle serve ADDRESS   the answer to ADDRESS: status and headers on
 //                                standard error, body on standard output
+//   tapro-bundle --help          this usage, on standard output
 #include <iostream>
 #include <map>
 
@@ -13,6 +14,11 @@
 
 namespace tapro::bundle {
 namespace {
+
+constexpr std::string_view kUsage =
+    "usage: tapro-bundle list\n"
+    "       tapro-bundle serve ADDRESS   (for example tapro://localhost/admin)\n"
+    "       tapro-bundle --help\n";
 
 int list(const AssetBundle& bundle) {
   std::map<std::uint64_t, std::vector<std::string_view>> keys_by_stream;
@@ -51,7 +57,11 @@ int main(int argc, char** argv) {
   const std::string_view command = argc > 1 ? argv[1] : "";
   if (command == "list" && argc == 2) return list(bundle);
   if (command == "serve" && argc == 3) return serve(bundle, argv[2]);
-  std::cerr << "usage: tapro-bundle list\n"
-               "       tapro-bundle serve ADDRESS   (for example tapro://localhost/admin)\n";
+  // Asked-for help is the answer; a wrong invocation is an error.
+  if ((command == "--help" || command == "-h") && argc == 2) {
+    std::cout << kUsage;
+    return 0;
+  }
+  std::cerr << kUsage;
   return 2;
 }

@@ -1,7 +1,7 @@
 #include "bundle/serve_request.h"
 
-#include "bundle/content_type.h"
 #include "bundle/request_path.h"
+#include "http/content_type.h"
 
 namespace tapro::bundle {
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "http/content_type.h"
 #include "support/http_client.h"
 #include "support/running_server.h"
 #include "support/temporary_folder.h"
@@ -36,6 +37,7 @@ class DevServer : public ::testing::Test {
     write_file(root / "screenshots" / "pos.jpg", "jpeg");
     write_file(root / "downloads" / "Tapro_2.4.7_aarch64.dmg", "dmg");
     write_file(root / "favicon.ico", "ico");
+    write_file(root / "README", "readme");
     write_file(root / "a b.html", "spaced");
     write_file(temp_.path() / "secret.txt", "secret");
     fs::create_symlink(temp_.path() / "secret.txt", root / "leak.txt");
@@ -58,46 +60,51 @@ class DevServer : public ::testing::Test {
 
 struct Expected {
   std::string target;
-  http::status status;
-  std::string content_type;
+  std::string served;  // the file whose type must come back
   std::string body;
 };
 
 TEST_F(DevServer, RoutesFilesAndFallback) {
   const std::vector<Expected> cases{
-      {"/", http::status::ok, "text/html", "page:landing"},
-      {"/app", http::status::ok, "text/html", "page:index"},
-      {"/login", http::status::ok, "text/html", "page:index"},
-      {"/admin", http::status::ok, "text/html", "page:admin"},
-      {"/privacy", http::status::ok, "text/html", "page:privacy"},
-      {"/terms", http::status::ok, "text/html", "page:terms"},
-      {"/support", http::status::ok, "text/html", "page:support"},
-      {"/contact?from=mail", http::status::ok, "text/html", "page:contact"},
-      {"/landing.html", http::status::ok, "text/html", "page:landing"},
-      {"/app/app.js?v=3", http::status::ok, "text/javascript", "console.log(1)"},
-      {"/app/app.css", http::status::ok, "text/css", "body{}"},
-      {"/icons/icon-32.png", http::status::ok, "image/png", "\x89PNG"},
-      {"/screenshots/pos.jpg", http::status::ok, "image/jpeg", "jpeg"},
-      {"/downloads/Tapro_2.4.7_aarch64.dmg", http::status::ok, "application/x-apple-diskimage",
-       "dmg"},
-      {"/favicon.ico", http::status::ok, "text/plain", "ico"},
-      {"/a%20b.html", http::status::ok, "text/html", "spaced"},
-      {"//app/./app.css", http::status::ok, "text/css", "body{}"},
+      {"/", "/landing.html", "page:landing"},
+      {"/app", "/index.html", "page:index"},
+      {"/login", "/index.html", "page:index"},
+      {"/admin", "/admin.html", "page:admin"},
+      {"/privacy", "/privacy.html", "page:privacy"},
+      {"/terms", "/terms.html", "page:terms"},
+      {"/support", "/support.html", "page:support"},
+      {"/contact?from=mail", "/contact.html", "page:contact"},
+      {"/landing.html", "/landing.html", "page:landing"},
+      {"/app/app.js?v=3", "/app/app.js", "console.log(1)"},
+      {"/app/app.css", "/app/app.css", "body{}"},
+      {"/icons/icon-32.png", "/icons/icon-32.png", "\x89PNG"},
+      {"/screenshots/pos.jpg", "/screenshots/pos.jpg", "jpeg"},
+      {"/downloads/Tapro_2.4.7_aarch64.dmg", "/downloads/Tapro_2.4.7_aarch64.dmg", "dmg"},
+      {"/favicon.ico", "/favicon.ico", "ico"},
+      {"/README", "/README", "readme"},
+      {"/a%20b.html", "/a b.html", "spaced"},
+      {"//app/./app.css", "/app/app.css", "body{}"},
       // Paths that name no file get the POS page, as a single-page app needs.
-      {"/api/download?file=x", http::status::ok, "text/html", "page:index"},
-      {"/tabs/42", http::status::ok, "text/html", "page:index"},
-      {"/app/missing.js", http::status::ok, "text/html", "page:index"},
-      {"/index.html/more", http::status::ok, "text/html", "page:index"},
-      {"/%zz", http::status::ok, "text/html", "page:index"},
-      // Folders cannot be read as files.
-      {"/downloads", http::status::internal_server_error, "text/plain", "Server Error"},
-      {"/icons/", http::status::internal_server_error, "text/plain", "Server Error"},
+      {"/api/download?file=x", "/index.html", "page:index"},
+      {"/tabs/42", "/index.html", "page:index"},
+      {"/app/missing.js", "/index.html", "page:index"},
+      {"/index.html/more", "/index.html", "page:index"},
+      {"/%zz", "/index.html", "page:index"},
   };
-  for (const auto& [target, status, type, body] : cases) {
+  for (const auto& [target, served, body] : cases) {
     const Response response = get(target);
-    EXPECT_EQ(response.result(), status) << target;
-    EXPECT_EQ(response[http::field::content_type], type) << target;
+    EXPECT_EQ(response.result(), http::status::ok) << target;
+    EXPECT_EQ(response[http::field::content_type], content_type_for(served)) << target;
     EXPECT_EQ(response.body(), body) << target;
+  }
+}
+
+TEST_F(DevServer, FoldersCannotBeReadAsFiles) {
+  for (const char* target : {"/downloads", "/icons/"}) {
+    const Response response = get(target);
+    EXPECT_EQ(response.result(), http::status::internal_server_error) << target;
+    EXPECT_EQ(response[http::field::content_type], "text/plain") << target;
+    EXPECT_EQ(response.body(), "Server Error") << target;
   }
 }
 

@@ -78,8 +78,14 @@ void write_depfile(const fs::path& depfile, const fs::path& stamp, const WebFold
 
 int main(int argc, char** argv) {
   using namespace tapro::bundle;
+  constexpr std::string_view usage =
+      "usage: tapro-bundle-generator NAME WEB_FOLDER OUTPUT_FOLDER\n";
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::cout << usage;
+    return 0;
+  }
   if (argc != 4) {
-    std::cerr << "usage: tapro-bundle-generator NAME WEB_FOLDER OUTPUT_FOLDER\n";
+    std::cerr << usage;
     return 2;
   }
   try {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "bundle/asset_bundle.h"
 #include "bundle/web_bundle.h"
+#include "http/content_type.h"
 #include "support/child_process.h"
 
 namespace tapro::bundle {
@@ -12,7 +15,8 @@ TEST(BundleTool, ServePrintsHeadersToStandardErrorAndTheBodyToStandardOutput) {
   // Read before waiting: a large page would fill the pipe and stall the tool.
   EXPECT_EQ(tool.read_rest(), AssetBundle(web_bundle_table()).get("/index.html"));
   EXPECT_EQ(tool.read_error_output(),
-            "200\nContent-Type: text/html\nAccess-Control-Allow-Origin: tapro://localhost\n");
+            "200\nContent-Type: " + std::string(content_type_for("/index.html")) +
+                "\nAccess-Control-Allow-Origin: tapro://localhost\n");
   EXPECT_EQ(tool.wait(), 0);
 }
 
@@ -26,10 +30,37 @@ TEST(BundleTool, ListNamesEveryEntryAndTheSharedOnes) {
   EXPECT_NE(listing.find(std::to_string(count) + " entries"), std::string::npos);
 }
 
-TEST(BundleTool, UnknownCommandShowsUsage) {
-  testing::ChildProcess tool(TAPRO_BUNDLE_TOOL, {"serve"});
-  EXPECT_NE(tool.read_error_output().find("usage: tapro-bundle"), std::string::npos);
-  EXPECT_EQ(tool.wait(), 2);
+// Help that was asked for is output and success; a wrong invocation is an
+// error, so scripts and make notice it.
+TEST(BundlePrograms, HelpGoesToStandardOutputAndMistakesToStandardError) {
+  struct Invocation {
+    std::string program;
+    std::vector<std::string> arguments;
+    int exit_code;
+  };
+  const std::vector<Invocation> cases{
+      {TAPRO_BUNDLE_TOOL, {"--help"}, 0},
+      {TAPRO_BUNDLE_TOOL, {"-h"}, 0},
+      {TAPRO_BUNDLE_TOOL, {}, 2},
+      {TAPRO_BUNDLE_TOOL, {"serve"}, 2},
+      {TAPRO_BUNDLE_TOOL, {"list", "--help"}, 2},
+      {TAPRO_BUNDLE_TOOL, {"--help", "list"}, 2},
+      {TAPRO_BUNDLE_TOOL, {"--bogus"}, 2},
+      {TAPRO_BUNDLE_GENERATOR, {"--help"}, 0},
+      {TAPRO_BUNDLE_GENERATOR, {"-h"}, 0},
+      {TAPRO_BUNDLE_GENERATOR, {}, 2},
+      {TAPRO_BUNDLE_GENERATOR, {"web", "www"}, 2},
+  };
+  for (const auto& [program, arguments, exit_code] : cases) {
+    const std::string name = std::filesystem::path(program).filename();
+    SCOPED_TRACE(name + " " + ::testing::PrintToString(arguments));
+    testing::ChildProcess tool(program, arguments);
+    const std::string output = tool.read_rest();
+    const std::string errors = tool.read_error_output();
+    EXPECT_EQ(tool.wait(), exit_code);
+    EXPECT_TRUE((exit_code == 0 ? output : errors).starts_with("usage: " + name + " "));
+    EXPECT_EQ(exit_code == 0 ? errors : output, "");
+  }
 }
 
 }  // namespace
