@@ -14,6 +14,7 @@ import { setupOfflineStatus } from "./core/offline-status";
 import { onSessionEnd } from "./core/session-end";
 import { currentUser } from "./core/session-state";
 import { renderSettingsPage } from "./core/settings-page";
+import { loadSettingsFromServer } from "./core/settings-sync";
 import { init } from "./core/sign-in";
 import { logout } from "./core/sign-out";
 import { onReplayApplied } from "./core/sync-replay";
@@ -26,7 +27,9 @@ onSessionEnd(logout);
 // the lists shown are old copies: read the lists afresh.
 onReplayApplied(() => void loadAllData());
 onConnectivityChange((reachable) => {
-  if (reachable && currentUser && oldestCopyShown() !== null) void loadAllData();
+  if (!reachable || !currentUser || oldestCopyShown() === null) return;
+  void loadAllData();
+  void loadSettingsFromServer();
 });
 
 registerPage("settings", { show: renderSettingsPage });
