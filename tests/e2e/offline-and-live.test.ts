@@ -58,6 +58,8 @@ describe("writes made offline", () => {
     const keys: string[] = [];
     let first = true;
     await page.context().route("**/customers", async (route) => {
+      // The lists read afresh once the service answers are not the write.
+      if (route.request().method() !== "POST") return route.continue();
       keys.push(route.request().headers()["idempotency-key"] ?? "");
       if (!first) return route.continue();
       first = false;
