@@ -40,7 +40,9 @@ std::set<std::string> members_of(const nlohmann::json& object) {
 class ClientIds : public testing::CounterFixture, public ::testing::WithParamInterface<Kind> {
  protected:
   // A record of `who`'s business that the kind belongs to; none for a customer.
+  // Seeds the business's drink too, so that a create changes only what it creates.
   std::string new_parent(const Account& who) {
+    drink_of(who);
     switch (GetParam()) {
       case Kind::customer:
         return "";
