@@ -151,6 +151,13 @@ describe("a till cut off from the service", () => {
     expect(tabTotals(shown.tabs)[joeTab.id]).toEqual(["open", 1.2, 0]);
     expect(stocks(shown.drinks)).toMatchObject({ [beer.id]: 98, [soda.id]: 47, [cider.id]: 9 });
     expect(await statusText(page)).toMatch(/^Offline — data from \d\d:\d\d · 7 writes waiting/);
+    // The tab opened offline answers with its lines, before the service knows it.
+    const janeOrders = await core<TabOrders>(page, "fetchTabOrders", janeTab);
+    expect(janeOrders.orders.map(({ order }) => [order.drink_id, order.quantity])).toEqual([
+      [beer.id, 2],
+      [cider.id, 1],
+    ]);
+    expect([janeOrders.tab.total_amount, janeOrders.tab.paid_amount]).toEqual([8, 2]);
 
     // Then the browser loses its link too.
     await context.setOffline(true);
