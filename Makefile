@@ -30,7 +30,7 @@ build-asan: setup
 
 bench: build
 	cmake -S . -B $(RELEASE_DIR) -DTAPRO_BUILD_BENCH=ON
-	cmake --build $(RELEASE_DIR) -j $(JOBS) --target bundle_bench shell_start_bench bar_simulation
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target bundle_bench shell_start_bench bar_simulation write_lock_bench
 
 run: build
 	scripts/run

@@ -1,5 +1,7 @@
 #include "app/service_app.h"
 
+#include <mutex>
+
 #include "app/service_handler.h"
 #include "store/migrations.h"
 #include "store/sqlite_database.h"
@@ -11,8 +13,13 @@ ServiceApp::ServiceApp(asio::io_context& io, ServiceConfig config) : config_(std
     SqliteDatabase database(config_.database_path);
     apply_migrations(database);
   }
+  // The workers' writers queue on one in-process lock: under SQLite's busy
+  // back-off alone a waiting writer can sleep for seconds while the others
+  // keep the file, and fail once its busy timeout runs out.
   pool_ = std::make_unique<WorkerPool>(
-      config_.workers, [this] { return std::make_unique<SqliteDatabase>(config_.database_path); });
+      config_.workers, [this, write_lock = std::make_shared<std::mutex>()] {
+        return std::make_unique<SqliteDatabase>(config_.database_path, write_lock);
+      });
   events_ = std::make_unique<EventHub>(io, config_.heartbeat);
   context_ = std::make_unique<ServiceContext>(*pool_, *events_, config_.hash_cost, config_.clock);
 }

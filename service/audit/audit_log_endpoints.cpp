@@ -3,6 +3,7 @@
 #include "api/api_error.h"
 #include "api/ids.h"
 #include "api/routes.h"
+#include "bars/bar_filter.h"
 #include "bars/bar_ids.h"
 #include "http/json.h"
 
@@ -78,10 +79,7 @@ std::int64_t limit_of(const Call& call) {
 Response list_entries(Call& call) {
   std::string sql = sql_of({"SELECT ", kEntryColumns, " FROM audit_logs WHERE business_id = ?"});
   Params params{call.session.business_id};
-  if (const auto bar_id = call.query("bar_id"); bar_id && !bar_id->empty()) {
-    sql += " AND bar_id = ?";
-    params.emplace_back(*bar_id);
-  }
+  sql += BarFilter::of(call).condition("bar_id", params);
   if (const std::string since = time_bound(call, "since"); !since.empty()) {
     sql += " AND created_at >= ?";
     params.emplace_back(since);

@@ -1,12 +1,14 @@
 #include "bars/bar_ids.h"
 
+#include <algorithm>
+
 #include "api/api_error.h"
 #include "api/ids.h"
 
 namespace tapro {
 
-bool is_reserved_bar_id(const std::string& id) {
-  return id == "demo" || id == "main" || id == "main_";
+bool is_reserved_bar_id(std::string_view id) {
+  return std::ranges::find(kReservedBarIds, id) != kReservedBarIds.end();
 }
 
 void require_known_bar(Database& database, const std::string& business_id, const std::string& id,
@@ -21,7 +23,7 @@ void require_known_bar(Database& database, const std::string& business_id, const
 std::optional<std::string> stored_bar_id(Database& database, const std::string& business_id,
                                          const std::optional<std::string>& bar_id,
                                          const std::string& field) {
-  if (!bar_id || *bar_id == "default_bar" || is_reserved_bar_id(*bar_id)) return std::nullopt;
+  if (!bar_id || is_reserved_bar_id(*bar_id)) return std::nullopt;
   require_known_bar(database, business_id, *bar_id, field);
   return bar_id;
 }

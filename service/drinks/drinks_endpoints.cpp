@@ -5,6 +5,7 @@
 #include "api/nullable_text.h"
 #include "api/record_ids.h"
 #include "api/routes.h"
+#include "bars/bar_filter.h"
 #include "bars/bar_ids.h"
 #include "drinks/drink_records.h"
 #include "drinks/drink_stock.h"
@@ -39,14 +40,8 @@ struct DrinkFields {
 
 // Without bar_id, every drink of the business; with it, one catalogue.
 Response list_drinks(Call& call) {
-  const std::string& business_id = call.session.business_id;
-  std::string_view filter;
-  Params params{business_id};
-  if (const auto bar_id = call.query("bar_id")) {
-    const auto bar = stored_bar_id(call.db, business_id, bar_id, "bar_id");
-    filter = bar ? " AND bar_id = ?" : " AND bar_id IS NULL";
-    if (bar) params.push_back(*bar);
-  }
+  Params params{call.session.business_id};
+  const std::string filter = BarFilter::of(call).condition("bar_id", params);
   nlohmann::json drinks = nlohmann::json::array();
   for (const Row& row :
        call.db.query(sql_of({"SELECT ", kDrinkColumns, " FROM drinks WHERE business_id = ?", filter,

@@ -68,4 +68,16 @@ asio::awaitable<Reply> Router::dispatch(const Request& request) const {
   co_return response;
 }
 
+std::vector<std::string> Router::routes() const {
+  std::vector<std::string> names;
+  for (const Route& route : routes_) {
+    std::string name(http::to_string(route.method));
+    name += ' ';
+    for (const std::string& segment : route.segments) name += "/" + segment;
+    if (route.segments.empty()) name += '/';
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
 }  // namespace tapro

@@ -23,6 +23,9 @@ class Router {
   // Allow) for a known path asked with another method.
   asio::awaitable<Reply> dispatch(const Request& request) const;
 
+  // Every route as "METHOD /pattern" ("GET /tabs/:id/orders"), in the order added.
+  std::vector<std::string> routes() const;
+
  private:
   struct Route {
     http::verb method;

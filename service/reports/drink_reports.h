@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/bar_filter.h"
+#include "bars/bar_filter.h"
 #include "store/database.h"
 
 namespace tapro {

@@ -1,6 +1,6 @@
 #include "tabs/tab_list.h"
 
-#include "bars/bar_ids.h"
+#include "bars/bar_filter.h"
 #include "http/json.h"
 #include "tabs/tab_records.h"
 
@@ -19,14 +19,7 @@ Response list_tabs(Call& call) {
   std::string sql =
       kSelectTabs + " WHERE t.business_id = ? AND (t.status = 'open' OR t.closed_at >= ?)";
   Params params{call.session.business_id, iso_time(call.now - kPaidTabsListedFor)};
-  if (const auto bar_id = query_filter(call, "bar_id")) {
-    if (is_reserved_bar_id(*bar_id)) {
-      sql += " AND t.bar_id IS NULL";
-    } else {
-      sql += " AND t.bar_id = ?";
-      params.emplace_back(*bar_id);
-    }
-  }
+  sql += BarFilter::of(call).condition("t.bar_id", params);
   if (call.session.role == Role::server) {
     sql += " AND (t.opened_by = ? OR lower(c.name) = lower(?))";
     params.emplace_back(call.session.user_id);

@@ -1,7 +1,7 @@
 // GET /tabs: the open tabs and the tabs paid within the last 24 hours (so the
 // list stays short however much history piles up), pinned first, then newest
-// opened first. Query `bar_id` keeps one bar's tabs (a reserved id: the tabs
-// of no bar) and `served_by` one opener's. A server always gets only its own
+// opened first. Query `bar_id` keeps one bar's tabs (see BarFilter) and
+// `served_by` one opener's. A server always gets only its own
 // tabs: those it opened and those of its customer record (the customer whose
 // name is the server's name, ignoring case), whatever the query asks.
 #pragma once

@@ -1,118 +1,173 @@
-// Who may call what: the role matrix of every endpoint, and tenant isolation
-// on every :id path.
+// Who may call what: the role matrix of every staff route, and tenant
+// isolation on every :id path.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <algorithm>
 
 #include "api/ids.h"
-#include "support/test_service.h"
+#include "app/service_routes.h"
+#include "support/counter_fixture.h"
+#include "support/event_stream.h"
 
 namespace tapro {
 namespace {
 
 using testing::Account;
 using testing::json_of;
-using testing::TestService;
 
-class Permissions : public ::testing::Test {
- public:
-  Permissions() : admin_(service_.add_business("Blue Lagoon")) {}
+const std::vector<std::string> kRoles{"admin", "supervisor", "bartender", "server"};
 
-  std::string new_bar() {
-    return json_of(
-        service_.call(http::verb::post, "/bars", admin_.token, {{"name", "Patio"}}))["id"];
-  }
-  std::string new_user() { return service_.add_user(admin_.business_id, "server").id; }
+class Permissions : public testing::CounterFixture {};
 
+// One record of each kind to call the :id routes on, and a spare one of each
+// kind for the deletions, so that a deletion leaves the other rows' records.
+class StaffRoutes : public testing::CounterFixture {
  protected:
-  TestService service_;
-  Account admin_;
-};
-
-struct EndpointCase {
-  http::verb method;
-  std::function<std::string(Permissions&)> target;
-  std::function<nlohmann::json()> body;
-  std::vector<std::string> allowed;
-};
-
-TEST_F(Permissions, EachRoleMayCallExactlyItsEndpoints) {
-  const std::vector<std::string> all{"admin", "supervisor", "bartender", "server"};
-  const std::vector<std::string> admin_only{"admin"};
-  const std::vector<std::string> managers{"admin", "supervisor"};
-  auto none = [] { return nlohmann::json(); };
-  auto fixed = [](const std::string& path) { return [path](Permissions&) { return path; }; };
-  const std::vector<EndpointCase> cases{
-      {http::verb::get, fixed("/users"), none, admin_only},
-      {http::verb::post, fixed("/users"),
-       [] {
-         return nlohmann::json{{"name", "New"},
-                               {"username", "user-" + new_uuid()},
-                               {"password", "pw"},
-                               {"role", "server"}};
-       },
-       admin_only},
-      {http::verb::put, [](Permissions& t) { return "/users/" + t.new_user(); },
-       [] {
-         return nlohmann::json{{"name", "Renamed"}};
-       },
-       admin_only},
-      {http::verb::delete_, [](Permissions& t) { return "/users/" + t.new_user(); }, none,
-       admin_only},
-      {http::verb::get, fixed("/bars"), none, all},
-      {http::verb::post, fixed("/bars"),
-       [] {
-         return nlohmann::json{{"name", "Deck"}};
-       },
-       admin_only},
-      {http::verb::put, [](Permissions& t) { return "/bars/" + t.new_bar(); },
-       [] {
-         return nlohmann::json{{"name", "Deck"}, {"location", nullptr}};
-       },
-       admin_only},
-      {http::verb::delete_, [](Permissions& t) { return "/bars/" + t.new_bar(); }, none,
-       admin_only},
-      {http::verb::get, fixed("/settings"), none, all},
-      {http::verb::put, fixed("/settings/currency"),
-       [] {
-         return nlohmann::json{{"value", "ZAR"}};
-       },
-       admin_only},
-      {http::verb::put, fixed("/settings/supervisorPassword"),
-       [] {
-         return nlohmann::json{{"value", "sup"}};
-       },
-       admin_only},
-      {http::verb::post, fixed("/settings/supervisorPassword/verify"),
-       [] {
-         return nlohmann::json{{"password", "sup"}};
-       },
-       all},
-      {http::verb::get, fixed("/audit-logs"), none, managers},
-      {http::verb::post, fixed("/audit-logs"),
-       [] {
-         return nlohmann::json{{"action", "Did"}};
-       },
-       all},
-  };
-  std::map<std::string, Account> accounts{{"admin", admin_}};
-  for (const char* role : {"supervisor", "bartender", "server"}) {
-    accounts[role] = service_.add_user(admin_.business_id, role);
+  std::string new_warehouse_item() {
+    return json_of(
+        service_.call(http::verb::post, "/warehouse", admin_.token, {{"name", "Ice"}}))["id"];
   }
-  for (const auto& endpoint : cases) {
-    for (const auto& [role, account] : accounts) {
-      const std::string target = endpoint.target(*this);
-      const Response response =
-          service_.call(endpoint.method, target, account.token, endpoint.body());
-      const bool allowed = std::ranges::find(endpoint.allowed, role) != endpoint.allowed.end();
-      const std::string label = std::string(http::to_string(endpoint.method)) + " " + target +
-                                " as " + role + ": " + response.body();
+
+  const std::string bar_ = add_bar(admin_, "Patio");
+  const std::string spare_bar_ = add_bar(admin_, "Deck");
+  const std::string other_user_ = service_.add_user(admin_.business_id, "server").id;
+  const std::string spare_user_ = service_.add_user(admin_.business_id, "server").id;
+  const std::string customer_ = seed_customer("Ann");
+  const std::string spare_customer_ = seed_customer("Ben");
+  const std::string drink_ = seed_drink("Lager", 300, 1000);
+  const std::string spare_drink_ = seed_drink("Stout", 400, 10);
+  const std::string item_ = new_warehouse_item();
+  const std::string spare_item_ = new_warehouse_item();
+  const std::string tab_ = opened_tab(admin_, seed_customer("Cid"));
+  const std::string spare_tab_ = opened_tab(admin_, seed_customer("Dee"));
+  const std::string order_ = added_order(admin_, tab_, drink_);
+};
+
+// A staff route as the router names it, the request that calls it, and the
+// roles that may call it; every other role must get 403.
+struct StaffRoute {
+  std::string route;
+  std::vector<std::string> allowed;
+  std::string target;
+  nlohmann::json body = nlohmann::json::object();
+};
+
+// Not 403 is allowed: a dummy body may well be refused as bad input, a
+// missing record or a conflict, but never for the caller's role.
+TEST_F(StaffRoutes, EachAdmitsExactlyItsRoles) {
+  const std::vector<std::string> every_role = kRoles;
+  const std::vector<std::string> managers{"admin", "supervisor"};
+  const std::vector<std::string> admin{"admin"};
+  const std::string tab_orders = "/tabs/" + tab_ + "/orders";
+  const std::vector<StaffRoute> routes{
+      {"GET /users", admin, "/users"},
+      {"POST /users", admin, "/users"},
+      {"PUT /users/:id", admin, "/users/" + other_user_, {{"name", "Renamed"}}},
+      {"DELETE /users/:id", admin, "/users/" + spare_user_},
+      {"GET /bars", every_role, "/bars"},
+      {"POST /bars", admin, "/bars"},
+      {"PUT /bars/:id", admin, "/bars/" + bar_},
+      {"DELETE /bars/:id", admin, "/bars/" + spare_bar_},
+      {"GET /settings", every_role, "/settings"},
+      {"PUT /settings/:key", admin, "/settings/currency", {{"value", "ZAR"}}},
+      {"POST /settings/supervisorPassword/verify", every_role,
+       "/settings/supervisorPassword/verify"},
+      {"GET /customers", every_role, "/customers"},
+      {"POST /customers", every_role, "/customers"},
+      {"PUT /customers/:id", admin, "/customers/" + customer_},
+      {"DELETE /customers/:id", admin, "/customers/" + spare_customer_},
+      {"GET /drinks", every_role, "/drinks"},
+      {"POST /drinks", managers, "/drinks"},
+      {"PUT /drinks/:id", managers, "/drinks/" + drink_},
+      {"PUT /drinks/:id/barcode", managers, "/drinks/" + drink_ + "/barcode"},
+      {"PUT /drinks/:id/stock",
+       every_role,
+       "/drinks/" + drink_ + "/stock",
+       {{"stock", 900}, {"expected_stock", 1000}}},
+      {"DELETE /drinks/:id", managers, "/drinks/" + spare_drink_},
+      {"GET /warehouse", managers, "/warehouse"},
+      {"POST /warehouse", managers, "/warehouse"},
+      {"PUT /warehouse/:id", managers, "/warehouse/" + item_},
+      {"DELETE /warehouse/:id", managers, "/warehouse/" + spare_item_},
+      {"POST /warehouse/transfer", managers, "/warehouse/transfer"},
+      {"GET /warehouse/transfers", managers, "/warehouse/transfers"},
+      {"GET /tabs", every_role, "/tabs"},
+      {"POST /customers/:id/open-tab", every_role, "/customers/" + customer_ + "/open-tab"},
+      {"POST /tabs", every_role, "/tabs", {{"customer_id", customer_}}},
+      {"POST /tabs", admin, "/tabs", {{"tab", nlohmann::json::object()}}},  // a restore
+      {"PUT /tabs/:id", every_role, "/tabs/" + tab_},
+      {"DELETE /tabs/:id", admin, "/tabs/" + spare_tab_},
+      {"GET /tabs/:id/orders", every_role, tab_orders},
+      {"POST /tabs/:id/orders", every_role, tab_orders},
+      {"DELETE /tabs/:id/orders/:orderId", every_role, tab_orders + "/" + order_},
+      {"POST /payments", every_role, "/payments"},
+      {"POST /orders", every_role, "/orders"},
+      {"POST /audit-logs", every_role, "/audit-logs"},
+      {"GET /audit-logs", managers, "/audit-logs"},
+      {"GET /events", every_role, "/events"},
+      {"GET /reports/bartender-sales", managers, "/reports/bartender-sales"},
+      {"GET /reports/waiter-sales", managers, "/reports/waiter-sales"},
+      {"GET /reports/weekly-performers", managers, "/reports/weekly-performers"},
+      {"GET /reports/monthly-top-performers", managers, "/reports/monthly-top-performers"},
+      {"GET /reports/top-drinks", managers, "/reports/top-drinks"},
+      {"GET /reports/stock-flow", managers, "/reports/stock-flow"},
+  };
+  // Routes that take no staff token: public ones, and the operator console's.
+  const std::vector<std::string> public_routes{"GET /health", "POST /auth/login",
+                                               "POST /auth/refresh", "GET /plans",
+                                               "POST /super-admin/login"};
+  const std::vector<std::string> operator_routes{
+      "GET /super-admin/businesses",     "POST /super-admin/businesses",
+      "PUT /super-admin/businesses/:id", "GET /super-admin/users",
+      "GET /super-admin/plans",          "GET /super-admin/plans/:id",
+      "POST /super-admin/plans",         "PUT /super-admin/plans/:id",
+      "DELETE /super-admin/plans/:id",   "PUT /super-admin/password"};
+
+  Router router;
+  add_service_routes(router, service_.context());
+  std::vector<std::string> registered = router.routes();
+  std::vector<std::string> listed = public_routes;
+  listed.insert(listed.end(), operator_routes.begin(), operator_routes.end());
+  for (const StaffRoute& route : routes) listed.push_back(route.route);
+  std::ranges::sort(registered);
+  std::ranges::sort(listed);
+  listed.erase(std::ranges::unique(listed).begin(), listed.end());
+  EXPECT_EQ(listed, registered) << "every registered route belongs in one of the tables";
+
+  std::map<std::string, Account> accounts{{"admin", admin_}};
+  for (const std::string& role : kRoles) {
+    if (role != "admin") accounts[role] = service_.add_user(admin_.business_id, role);
+  }
+  const auto method_of = [](const std::string& route) {
+    return http::string_to_verb(route.substr(0, route.find(' ')));
+  };
+  const auto status_of = [&](const StaffRoute& route, const std::string& token) {
+    if (route.route == "GET /events") return testing::EventStream(service_.port(), token).status();
+    return service_.call(method_of(route.route), route.target, token, route.body).result();
+  };
+  for (const StaffRoute& route : routes) {
+    EXPECT_EQ(status_of(route, ""), http::status::unauthorized) << route.route;
+    for (const std::string& role : kRoles) {
+      const http::status status = status_of(route, accounts[role].token);
+      const bool allowed = std::ranges::find(route.allowed, role) != route.allowed.end();
       if (allowed) {
-        EXPECT_EQ(response.result_int() / 100, 2) << label;
+        EXPECT_NE(status, http::status::forbidden) << route.route << " as " << role;
       } else {
-        EXPECT_EQ(response.result(), http::status::forbidden) << label;
+        EXPECT_EQ(status, http::status::forbidden) << route.route << " as " << role;
       }
     }
+  }
+  for (const std::string& route : public_routes) {
+    EXPECT_NE(service_.call(method_of(route), route.substr(route.find(' ') + 1)).result(),
+              http::status::unauthorized)
+        << route << " needs no token";
+  }
+  for (const std::string& route : operator_routes) {
+    std::string target = route.substr(route.find(' ') + 1);
+    if (const auto id = target.find(":id"); id != std::string::npos) target.replace(id, 3, "p1");
+    EXPECT_EQ(service_.call(method_of(route), target, admin_.token).result(),
+              http::status::unauthorized)
+        << route << " refuses a staff token";
   }
 }
 

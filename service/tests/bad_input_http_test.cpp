@@ -37,6 +37,8 @@ TEST(BadInput, IsRefusedWithAMessageAndChangesNothing) {
        "Field location must be text"},
       {http::verb::post, "/bars", R"({"name": "A", "id": "main"})", http::status::bad_request,
        "reserved bar id"},
+      {http::verb::post, "/bars", R"({"name": "A", "id": "default_bar"})",
+       http::status::bad_request, "reserved bar id"},
       {http::verb::post, "/bars", R"({"name": "A", "id": "a b"})", http::status::bad_request,
        "Field id"},
       {http::verb::post, "/users", R"({"name": "A", "username": "b", "password": "c"})",

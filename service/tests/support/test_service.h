@@ -43,8 +43,9 @@ class TestService {
   std::string sign_in(const std::string& username, const std::string& password);
   // Creates the first operator and answers its signed-in console token.
   std::string add_operator(const std::string& username, const std::string& password);
+  ServiceContext& context() { return app_->context(); }
   void publish(const std::string& business_id, const nlohmann::json& event) {
-    app_->context().events.publish(business_id, event);
+    context().events.publish(business_id, event);
   }
   // Runs SQL on the service's file, for seeding what no endpoint writes.
   void execute(const std::string& sql);

@@ -1,4 +1,4 @@
-#include "reports/bar_filter.h"
+#include "bars/bar_filter.h"
 
 #include "bars/bar_ids.h"
 
@@ -15,9 +15,16 @@ BarFilter BarFilter::of(Call& call) {
 
 std::string BarFilter::condition(std::string_view column, Params& params) const {
   if (every_bar_) return "";
-  if (!bar_id_) return sql_of({" AND ", column, " IS NULL"});
-  params.emplace_back(*bar_id_);
-  return sql_of({" AND ", column, " = ?"});
+  if (bar_id_) {
+    params.emplace_back(*bar_id_);
+    return sql_of({" AND ", column, " = ?"});
+  }
+  std::string reserved;
+  for (const std::string_view id : kReservedBarIds) {
+    reserved += reserved.empty() ? "?" : ", ?";
+    params.emplace_back(std::string(id));
+  }
+  return sql_of({" AND (", column, " IS NULL OR ", column, " IN (", reserved, "))"});
 }
 
 }  // namespace tapro

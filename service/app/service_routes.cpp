@@ -1,0 +1,48 @@
+#include "app/service_routes.h"
+
+#include "audit/audit_log_endpoints.h"
+#include "auth/auth_endpoints.h"
+#include "bars/bars_endpoints.h"
+#include "customers/customers_endpoints.h"
+#include "drinks/drinks_endpoints.h"
+#include "events/events_endpoint.h"
+#include "http/json.h"
+#include "operators/operator_endpoints.h"
+#include "orders/orders_endpoints.h"
+#include "payments/payments_endpoints.h"
+#include "plans/plans_endpoints.h"
+#include "reports/reports_endpoints.h"
+#include "settings/settings_endpoints.h"
+#include "tabs/tabs_endpoints.h"
+#include "users/users_endpoints.h"
+#include "warehouse/warehouse_endpoints.h"
+
+namespace tapro {
+namespace {
+
+asio::awaitable<Reply> health(const Request&, const PathParams&) {
+  co_return json_response(http::status::ok, {{"status", "ok"}});
+}
+
+}  // namespace
+
+void add_service_routes(Router& router, ServiceContext& context) {
+  router.add(http::verb::get, "/health", health);
+  add_auth_endpoints(router, context);
+  add_users_endpoints(router, context);
+  add_bars_endpoints(router, context);
+  add_settings_endpoints(router, context);
+  add_tabs_endpoints(router, context);
+  add_orders_endpoints(router, context);
+  add_payments_endpoints(router, context);
+  add_audit_log_endpoints(router, context);
+  add_events_endpoint(router, context);
+  add_plans_endpoints(router, context);
+  add_reports_endpoints(router, context);
+  add_operator_endpoints(router, context);
+  add_customers_endpoints(router, context);
+  add_drinks_endpoints(router, context);
+  add_warehouse_endpoints(router, context);
+}
+
+}  // namespace tapro
