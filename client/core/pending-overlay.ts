@@ -80,6 +80,8 @@ function changeOf(write: PendingWrite): Change | null {
 }
 
 export const toCents = (amount: unknown) => Math.round(Number(amount ?? 0) * 100);
+// Lists hold thousands of drinks and hundreds of tabs: look records up by id.
+const byId = <T extends { id: string }>(list: T[]) => new Map(list.map((item) => [item.id, item]));
 const fromCents = (cents: number) => cents / 100;
 const isoTime = (millis: number) => new Date(millis).toISOString();
 
@@ -96,7 +98,7 @@ interface OrderLine {
 function waitingOrderLines(
   writes: PendingWrite[],
   isTab: (id: unknown) => boolean,
-  drinks: Drink[],
+  drinks: Map<string, Drink>,
 ) {
   const lines: OrderLine[] = [];
   for (const write of writes) {
@@ -104,7 +106,7 @@ function waitingOrderLines(
     if (change?.kind !== "add-order" && change?.kind !== "walk-in-or-order") continue;
     const tabId = change.kind === "add-order" ? change.tabId : String(change.body.tab_id ?? "");
     if (change.kind === "walk-in-or-order" && !isTab(tabId)) continue;
-    const drink = drinks.find((candidate) => candidate.id === change.body.drink_id);
+    const drink = drinks.get(String(change.body.drink_id));
     const quantity = Number(change.body.quantity ?? 1);
     lines.push({
       id: String(change.body.id ?? ""),
@@ -167,28 +169,33 @@ export function overlayTabs(
   ctx: OverlayContext,
   knownLines: OrderLine[] = [],
 ): TabListEntry[] {
+  if (writes.length === 0) return list;
   const entries = list.map((entry) => ({ ...entry, tab: { ...entry.tab } }));
-  const find = (id: unknown) => entries.find((entry) => entry.tab.id === id);
-  const lines = [...knownLines];
+  const tabsById = new Map(entries.map((entry) => [entry.tab.id, entry]));
+  const find = (id: unknown) => tabsById.get(String(id));
+  const drinks = byId(ctx.drinks);
+  const lines = byId(knownLines);
   for (const write of writes) {
     const change = changeOf(write);
     if (change?.kind === "open-tab") {
       const inScope = ctx.barId === null || change.body.bar_id === ctx.barId;
       if (inScope && change.body.id !== undefined && !find(change.body.id)) {
-        insertAfterPinned(entries, newTab(change, write, ctx));
+        const entry = newTab(change, write, ctx);
+        insertAfterPinned(entries, entry);
+        tabsById.set(entry.tab.id, entry);
       }
       continue;
     }
-    const [added] = waitingOrderLines([write], (id) => find(id) !== undefined, ctx.drinks);
+    const [added] = waitingOrderLines([write], (id) => find(id) !== undefined, drinks);
     let entry: TabListEntry | undefined;
     let totalDelta = 0;
     let paidDelta = 0;
     if (added) {
-      lines.push(added);
+      lines.set(added.id, added);
       entry = find(added.tabId);
       totalDelta = added.cents;
     } else if (change?.kind === "remove-order") {
-      const line = lines.find((candidate) => candidate.id === change.orderId);
+      const line = lines.get(change.orderId);
       entry = find(change.tabId);
       totalDelta = line ? -line.cents : 0;
     } else if (change?.kind === "payment") {
@@ -214,21 +221,23 @@ export function overlayDrinks(
   tabIds: Set<string>,
   knownLines: OrderLine[] = [],
 ): Drink[] {
+  if (writes.length === 0) return list;
   const drinks = list.map((drink) => ({ ...drink }));
-  const find = (id: unknown) => drinks.find((drink) => drink.id === id);
-  const lines = [...knownLines];
+  const drinksById = byId(drinks);
+  const find = (id: unknown) => drinksById.get(String(id));
+  const lines = byId(knownLines);
   const moveStock = (id: unknown, units: number) => {
     const drink = find(id);
     if (drink) drink.stock = Math.max(0, Number(drink.stock ?? 0) + units);
   };
   for (const write of writes) {
     const change = changeOf(write);
-    const [added] = waitingOrderLines([write], (id) => tabIds.has(String(id)), list);
+    const [added] = waitingOrderLines([write], (id) => tabIds.has(String(id)), drinksById);
     if (added) {
-      lines.push(added);
+      lines.set(added.id, added);
       moveStock(added.drinkId, -added.quantity);
     } else if (change?.kind === "remove-order") {
-      const line = lines.find((candidate) => candidate.id === change.orderId);
+      const line = lines.get(change.orderId);
       if (line) moveStock(line.drinkId, line.quantity);
     } else if (change?.kind === "stock") {
       const drink = find(change.id);
@@ -242,7 +251,11 @@ export function overlayDrinks(
       if (drink) Object.assign(drink, change.body);
     } else if (change?.kind === "new-drink") {
       const inScope = (change.body.bar_id ?? null) === ctx.barId || ctx.barId === null;
-      if (inScope && !find(change.body.id)) drinks.push({ ...(change.body as Drink) });
+      if (inScope && !find(change.body.id)) {
+        const drink = { ...(change.body as Drink) };
+        drinks.push(drink);
+        drinksById.set(drink.id, drink);
+      }
     }
   }
   return drinks;
@@ -281,11 +294,12 @@ export function overlayTabOrders(
   const entry = tabs.find((candidate) => candidate.tab.id === tabId);
   if (!entry) return base;
   let orders = [...(base?.orders ?? [])];
+  const drinks = byId(ctx.drinks);
   for (const write of writes) {
     const change = changeOf(write);
-    const [added] = waitingOrderLines([write], (id) => id === tabId, ctx.drinks);
+    const [added] = waitingOrderLines([write], (id) => id === tabId, drinks);
     if (added && added.tabId === tabId && !orders.some((line) => line.order.id === added.id)) {
-      const drink = ctx.drinks.find((candidate) => candidate.id === added.drinkId);
+      const drink = drinks.get(added.drinkId);
       orders.push({
         order: {
           id: added.id,
