@@ -34,13 +34,20 @@ async function readList<T>(endpoint: string): Promise<T[]> {
   }
 }
 
-async function waitingWrites(): Promise<PendingWrite[]> {
-  try {
-    return await pendingWrites(currentUser?.business_id);
-  } catch (error) {
-    console.error("Reading the offline queue failed", error);
-    return [];
-  }
+// Lists read together (the first load reads three at once) share one read
+// of the queue.
+let readingQueue: Promise<PendingWrite[]> | null = null;
+
+function waitingWrites(): Promise<PendingWrite[]> {
+  readingQueue ??= pendingWrites(currentUser?.business_id)
+    .catch((error) => {
+      console.error("Reading the offline queue failed", error);
+      return [];
+    })
+    .finally(() => {
+      readingQueue = null;
+    });
+  return readingQueue;
 }
 
 function withQuery(path: string, query: Record<string, string | null>): string {

@@ -7,6 +7,9 @@ import { API_BASE } from "./service-url";
 
 type Listener = (reachable: boolean) => void;
 
+// A request that has not answered by then counts as the service being away.
+export const REQUEST_TIMEOUT_MS = 10_000;
+
 const FIRST_PROBE_MS = 2000;
 const LONGEST_PROBE_MS = 30_000;
 const PROBE_TIMEOUT_MS = 5000;
@@ -15,10 +18,6 @@ let reachable = true;
 let probeDelay = FIRST_PROBE_MS;
 let probeTimer: ReturnType<typeof setTimeout> | null = null;
 const listeners = new Set<Listener>();
-
-export function isServiceReachable(): boolean {
-  return reachable;
-}
 
 // Offline: no network link, or a service that did not answer.
 export function isOffline(): boolean {

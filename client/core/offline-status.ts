@@ -9,7 +9,7 @@ import { settings } from "./settings";
 import { onSyncQueueChange, pendingWrites, refusedWrites } from "./sync-queue";
 import { showUnsyncedWrites } from "./unsynced-writes";
 
-export function clockTime(millis: number): string {
+function clockTime(millis: number): string {
   return new Intl.DateTimeFormat("en-GB", {
     hour: "2-digit",
     minute: "2-digit",
@@ -20,11 +20,7 @@ export function clockTime(millis: number): string {
 
 const plural = (count: number, one: string, many: string) => `${count} ${count === 1 ? one : many}`;
 
-export function connectionText(
-  offline: boolean,
-  copySince: number | null,
-  waiting: number,
-): string {
+function connectionText(offline: boolean, copySince: number | null, waiting: number): string {
   const parts: string[] = [];
   if (offline)
     parts.push(copySince === null ? "Offline" : `Offline — data from ${clockTime(copySince)}`);

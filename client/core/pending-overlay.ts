@@ -79,7 +79,7 @@ function changeOf(write: PendingWrite): Change | null {
   return null;
 }
 
-export const toCents = (amount: unknown) => Math.round(Number(amount ?? 0) * 100);
+const toCents = (amount: unknown) => Math.round(Number(amount ?? 0) * 100);
 // Lists hold thousands of drinks and hundreds of tabs: look records up by id.
 const byId = <T extends { id: string }>(list: T[]) => new Map(list.map((item) => [item.id, item]));
 const fromCents = (cents: number) => cents / 100;
@@ -93,30 +93,26 @@ interface OrderLine {
   cents: number;
 }
 
-// The order lines the waiting writes add, in queue order, with their price
-// from the drinks list (as the service prices them from the drink).
-function waitingOrderLines(
-  writes: PendingWrite[],
+// The order line a waiting write adds, priced from the drinks list (as the
+// service prices it from the drink); null for any other write, and for a
+// walk-in line, which names no tab.
+function addedLine(
+  change: Change | null,
   isTab: (id: unknown) => boolean,
   drinks: Map<string, Drink>,
-) {
-  const lines: OrderLine[] = [];
-  for (const write of writes) {
-    const change = changeOf(write);
-    if (change?.kind !== "add-order" && change?.kind !== "walk-in-or-order") continue;
-    const tabId = change.kind === "add-order" ? change.tabId : String(change.body.tab_id ?? "");
-    if (change.kind === "walk-in-or-order" && !isTab(tabId)) continue;
-    const drink = drinks.get(String(change.body.drink_id));
-    const quantity = Number(change.body.quantity ?? 1);
-    lines.push({
-      id: String(change.body.id ?? ""),
-      tabId,
-      drinkId: String(change.body.drink_id ?? ""),
-      quantity,
-      cents: toCents(drink?.price) * quantity,
-    });
-  }
-  return lines;
+): OrderLine | null {
+  if (change?.kind !== "add-order" && change?.kind !== "walk-in-or-order") return null;
+  const tabId = change.kind === "add-order" ? change.tabId : String(change.body.tab_id ?? "");
+  if (change.kind === "walk-in-or-order" && !isTab(tabId)) return null;
+  const drink = drinks.get(String(change.body.drink_id));
+  const quantity = Number(change.body.quantity ?? 1);
+  return {
+    id: String(change.body.id ?? ""),
+    tabId,
+    drinkId: String(change.body.drink_id ?? ""),
+    quantity,
+    cents: toCents(drink?.price) * quantity,
+  };
 }
 
 function newTab(
@@ -186,7 +182,7 @@ export function overlayTabs(
       }
       continue;
     }
-    const [added] = waitingOrderLines([write], (id) => find(id) !== undefined, drinks);
+    const added = addedLine(change, (id) => find(id) !== undefined, drinks);
     let entry: TabListEntry | undefined;
     let totalDelta = 0;
     let paidDelta = 0;
@@ -232,7 +228,7 @@ export function overlayDrinks(
   };
   for (const write of writes) {
     const change = changeOf(write);
-    const [added] = waitingOrderLines([write], (id) => tabIds.has(String(id)), drinksById);
+    const added = addedLine(change, (id) => tabIds.has(String(id)), drinksById);
     if (added) {
       lines.set(added.id, added);
       moveStock(added.drinkId, -added.quantity);
@@ -262,6 +258,7 @@ export function overlayDrinks(
 }
 
 export function overlayCustomers(list: Customer[], writes: PendingWrite[]): Customer[] {
+  if (writes.length === 0) return list;
   const customers = list.map((customer) => ({ ...customer }));
   for (const write of writes) {
     const change = changeOf(write);
@@ -297,7 +294,7 @@ export function overlayTabOrders(
   const drinks = byId(ctx.drinks);
   for (const write of writes) {
     const change = changeOf(write);
-    const [added] = waitingOrderLines([write], (id) => id === tabId, drinks);
+    const added = addedLine(change, (id) => id === tabId, drinks);
     if (added && added.tabId === tabId && !orders.some((line) => line.order.id === added.id)) {
       const drink = drinks.get(added.drinkId);
       orders.push({

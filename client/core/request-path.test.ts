@@ -3,9 +3,9 @@ import "fake-indexeddb/auto";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { getStoredValue, storeAuth } from "./auth-store";
-import { markReachable } from "./connectivity";
+import { markReachable, REQUEST_TIMEOUT_MS } from "./connectivity";
 import { dbClear } from "./local-store";
-import { fetchAPI, getSyncType, REQUEST_TIMEOUT_MS } from "./service-client";
+import { fetchAPI, getSyncType } from "./service-client";
 import { onSessionEnd } from "./session-end";
 import { currentUser, setCurrentUser } from "./session-state";
 import { addToSyncQueue, getSyncQueue, refusedWrites } from "./sync-queue";

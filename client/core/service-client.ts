@@ -1,7 +1,7 @@
 // The one request path to the service: bearer token, one refresh after a
 // 401, a time limit, errors as "HTTP <status>", and writes kept in the
 // offline queue whenever the service cannot be reached.
-import { isOffline, markReachable, markUnreachable } from "./connectivity";
+import { isOffline, markReachable, markUnreachable, REQUEST_TIMEOUT_MS } from "./connectivity";
 import { RequestError } from "./request-error";
 import { API_BASE } from "./service-url";
 import { currentUser } from "./session-state";
@@ -14,7 +14,7 @@ import {
   type SyncType,
 } from "./sync-queue";
 import { showToast } from "./toast";
-import { getAccessToken, refreshSession } from "./tokens";
+import { getAccessToken, refreshAccessToken } from "./tokens";
 import { describeWrite } from "./write-descriptions";
 
 export interface RequestOptions {
@@ -29,8 +29,6 @@ export interface OfflineMarker {
 }
 
 export const IDEMPOTENCY_HEADER = "Idempotency-Key";
-// A request that has not answered by then counts as the service being away.
-export const REQUEST_TIMEOUT_MS = 10_000;
 // Gateways answer these when the service behind them is down.
 const UNREACHABLE_STATUSES = [502, 503, 504];
 // Records made by the till carry the till's own id, so that a tab opened
@@ -98,7 +96,7 @@ export async function sendToService(endpoint: string, options: RequestOptions): 
   }
   let response = await send(endpoint, options, token);
   if (response.status === 401) {
-    const refresh = await refreshSession();
+    const refresh = await refreshAccessToken();
     if (refresh.kind === "unreachable") {
       throw new RequestError("The service could not renew the session", "unreachable");
     }

@@ -84,7 +84,7 @@ export function getSyncQueue(): Promise<SyncQueueEntry[]> {
 
 // Entries recorded without a business predate that field and count as the
 // signed-in business's.
-export function belongsTo(entry: SyncQueueEntry, businessId: string | undefined): boolean {
+function belongsTo(entry: SyncQueueEntry, businessId: string | undefined): boolean {
   return entry.businessId === undefined || entry.businessId === businessId;
 }
 

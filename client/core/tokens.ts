@@ -11,7 +11,7 @@ import {
   readTokenExpiry,
   storeAuth,
 } from "./auth-store";
-import { markReachable, markUnreachable } from "./connectivity";
+import { markReachable, markUnreachable, REQUEST_TIMEOUT_MS } from "./connectivity";
 import { API_BASE } from "./service-url";
 import { endSession } from "./session-end";
 
@@ -19,7 +19,6 @@ import { endSession } from "./session-end";
 export const TOKEN_LIFETIME_MS = 450 * 60 * 1000;
 // A token counts as expiring this long before its expiry.
 export const REFRESH_MARGIN_MS = 2 * 60 * 1000;
-export const REFRESH_TIMEOUT_MS = 10_000;
 const MIN_TIMER_MS = 1000;
 const FIRST_RETRY_MS = 30_000;
 const LONGEST_RETRY_MS = 5 * 60 * 1000;
@@ -51,7 +50,7 @@ export async function getAccessToken(): Promise<string | null> {
   if (!token) return null;
   const expiry = await readTokenExpiry();
   if (expiry === null || Date.now() <= expiry - REFRESH_MARGIN_MS) return token;
-  const outcome = await refreshSession();
+  const outcome = await refreshAccessToken();
   if (outcome.kind === "fresh") return outcome.token;
   return outcome.kind === "unreachable" ? token : null;
 }
@@ -74,7 +73,7 @@ async function askForFreshToken(): Promise<RefreshOutcome> {
       method: "POST",
       headers: { "Content-Type": "application/json" },
       body: JSON.stringify({ refresh_token: refreshToken }),
-      signal: AbortSignal.timeout(REFRESH_TIMEOUT_MS),
+      signal: AbortSignal.timeout(REQUEST_TIMEOUT_MS),
     });
   } catch (error) {
     console.warn("Token refresh postponed: the service cannot be reached", error);
@@ -107,24 +106,18 @@ async function askForFreshToken(): Promise<RefreshOutcome> {
 
 // One refresh at a time: requests that find the token expiring together
 // share the one answer instead of racing their own.
-export function refreshSession(): Promise<RefreshOutcome> {
+export function refreshAccessToken(): Promise<RefreshOutcome> {
   refreshing ??= askForFreshToken().finally(() => {
     refreshing = null;
   });
   return refreshing;
 }
 
-// The new access token, or null when there is none to be had now.
-export async function refreshAccessToken(): Promise<string | null> {
-  const outcome = await refreshSession();
-  return outcome.kind === "fresh" ? outcome.token : null;
-}
-
 function setRefreshTimer(delay: number): void {
   cancelTokenRefresh();
   refreshTimer = setTimeout(async () => {
     refreshTimer = null;
-    const outcome = await refreshSession();
+    const outcome = await refreshAccessToken();
     if (outcome.kind === "fresh") {
       retryDelay = FIRST_RETRY_MS;
       await scheduleTokenRefresh();

@@ -62,7 +62,7 @@ async function decide(action: string, entryId: string): Promise<void> {
   }
 }
 
-export function closeUnsyncedWrites(): void {
+function closeUnsyncedWrites(): void {
   document.getElementById(MODAL_ID)?.remove();
 }
 
