@@ -3,6 +3,7 @@
 // Nothing leaves the queue without that decision.
 import { html, setHtml } from "./html";
 import { currentUser } from "./session-state";
+import { settings } from "./settings";
 import { markSynced, onSyncQueueChange, refusedWrites, resetAttempts } from "./sync-queue";
 import { processSyncQueue } from "./sync-replay";
 import { showToast } from "./toast";
@@ -10,8 +11,9 @@ import { showToast } from "./toast";
 const MODAL_ID = "unsynced-modal";
 let followingQueue = false;
 
+// In the business's time zone, like every time the till shows.
 function when(millis: number): string {
-  return new Date(millis).toLocaleString();
+  return new Date(millis).toLocaleString("en-GB", { timeZone: settings.timezone });
 }
 
 async function drawList(body: HTMLElement): Promise<void> {
