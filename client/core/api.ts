@@ -158,8 +158,12 @@ export const createTab = (data: { customer_id: string; id?: string }) =>
   fetchAPI(`/customers/${data.customer_id}/open-tab`, post({ ...data, ...barBody() }));
 export const addOrder = (tabId: string, data: object) =>
   fetchAPI(`/tabs/${tabId}/orders`, post(data));
-export const deleteOrder = (tabId: string, orderId: string) =>
-  fetchAPI(`/tabs/${tabId}/orders/${orderId}`, remove);
+// A removal a supervisor approved carries the service's single-use token.
+export const deleteOrder = (tabId: string, orderId: string, approvalToken?: string | null) =>
+  fetchAPI(`/tabs/${tabId}/orders/${orderId}`, {
+    ...remove,
+    headers: approvalToken ? { "X-Supervisor-Approval": approvalToken } : {},
+  });
 export const recordPayment = (data: object) => fetchAPI("/payments", post(data));
 export const recordWalkInLine = (data: object) => fetchAPI("/orders", post(data));
 export const createDrink = (data: object) => fetchAPI("/drinks", post(data));
