@@ -20,6 +20,7 @@ import { logout } from "./core/sign-out";
 import { onReplayApplied } from "./core/sync-replay";
 import { setupTitleBar } from "./core/title-bar";
 import { loadAllData } from "./core/working-lists";
+import { setupSalesFloor } from "./sales";
 
 // A session the service refused ends in the sign-out.
 onSessionEnd(logout);
@@ -33,6 +34,7 @@ onConnectivityChange((reachable) => {
 });
 
 registerPage("settings", { show: renderSettingsPage });
+setupSalesFloor();
 exposeCore();
 setupTitleBar();
 setupOfflineStatus();

@@ -1,0 +1,6 @@
+// The sales floor: each screen's one-time setup, run once for the page.
+import { setupSupervisorApproval } from "./supervisor-approval";
+
+export function setupSalesFloor(): void {
+  setupSupervisorApproval();
+}
