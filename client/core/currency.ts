@@ -19,13 +19,6 @@ export function currencyOf(code: string): Currency {
   return currencies.find((currency) => currency.code === code) ?? currencies[0];
 }
 
-// An amount in major units as whole hundredths, so that sums stay exact;
-// anything that is not a number counts as 0.
-export function toCents(amount: unknown): number {
-  const value = Math.round(Number(amount ?? 0) * 100);
-  return Number.isFinite(value) ? value : 0;
-}
-
 // The symbol, then the amount with two decimals and thousands grouped by
 // commas: 1234.5 in dollars is "$1,234.50", -1234.5 is "$-1,234.50".
 export function formatCurrency(amount: unknown): string {

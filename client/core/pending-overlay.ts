@@ -4,7 +4,6 @@
 // queue order; sums are made in hundredths so that money stays exact.
 import type { Customer, Drink } from "../records/catalogue";
 import type { Tab, TabListEntry } from "../records/tab";
-import { toCents } from "./currency";
 
 export interface PendingWrite {
   path?: string;
@@ -80,6 +79,7 @@ function changeOf(write: PendingWrite): Change | null {
   return null;
 }
 
+const toCents = (amount: unknown) => Math.round(Number(amount ?? 0) * 100);
 // Lists hold thousands of drinks and hundreds of tabs: look records up by id.
 const byId = <T extends { id: string }>(list: T[]) => new Map(list.map((item) => [item.id, item]));
 const fromCents = (cents: number) => cents / 100;

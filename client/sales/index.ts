@@ -1,8 +1,28 @@
-// The sales floor: each screen's one-time setup, run once for the page.
-import { setupReceiptPreview } from "./receipt-preview";
+// The sales floor: its pages, the Active Tabs panel and the modals, set up
+// once for the page.
+import { registerPage, setTabsListRenderer } from "../core/navigation";
+import { setupPOSPage, showPOSPage } from "./pos-page";
+import { printWalkInReceipt, setupReceiptPreview } from "./receipt-preview";
 import { setupSupervisorApproval } from "./supervisor-approval";
+import { setupTabModal } from "./tab-modal";
+import { renderTabsList, setupTabsPanel } from "./tabs-panel";
+import { renderTabsPage, setupTabsPage } from "./tabs-page";
+import { addToWalkInCart, setupWalkInCart, toggleWalkInMode } from "./walk-in-cart";
+import { processWalkInPayment, setupWalkInPayment } from "./walk-in-payment";
+
+// Filled in as the details, removal and scanner screens land.
+const notYet = () => {};
 
 export function setupSalesFloor(): void {
   setupSupervisorApproval();
+  registerPage("pos", { show: showPOSPage });
+  registerPage("tabs", { show: renderTabsPage });
+  setTabsListRenderer(renderTabsList);
+  setupPOSPage({ addToWalkInCart, toggleWalkInMode, openBarcodeScanner: notYet });
+  setupTabsPanel({ showTabDetails: notYet, removeOrder: notYet });
+  setupTabsPage(notYet);
+  setupTabModal();
+  setupWalkInCart(processWalkInPayment);
+  setupWalkInPayment(printWalkInReceipt);
   setupReceiptPreview();
 }

@@ -2,9 +2,10 @@
 // receipt (a tab's orders, or one person's share of a split) and the walk-in
 // receipt (the cart, the method and the change). Pure functions of their
 // arguments, the clock included; amounts are summed in whole cents.
-import { formatCurrency, toCents } from "../core/currency";
+import { formatCurrency } from "../core/currency";
 import { html, type SafeHtml } from "../core/html";
 import type { WalkInCartLine } from "../records/walk-in";
+import { centsToAmount, toCents } from "./money";
 import { methodIcon, methodLabel } from "./payment-methods";
 import { drinkNameOf, orderOf, type OrderEntry } from "./tab-state";
 
@@ -47,7 +48,7 @@ const DEFAULT_STAFF = "POS";
 
 const orDefault = (value: string | undefined, fallback: string) =>
   value?.trim() ? value : fallback;
-const money = (cents: number) => formatCurrency(cents / 100);
+const money = (cents: number) => formatCurrency(centsToAmount(cents));
 const lineCents = (price: unknown, quantity: unknown) =>
   Math.round(toCents(price) * Number(quantity)) || 0;
 const sumCents = (lines: ItemLine[]) => lines.reduce((sum, line) => sum + line.cents, 0);
