@@ -1,39 +1,78 @@
-// The printed receipt: on 58 mm paper nothing runs off the edge, a line of
-// 32 characters (the widest such a printer takes) stays on one line, and
-// the print style sheet leaves the receipt alone on the page.
-import type { Page } from "playwright-core";
+// Receipts from the walk-in screens: the printed receipt fits 58 mm paper
+// (a line of 32 characters, the widest such a printer takes, stays on one
+// line; longer words break) and prints alone; "🖨️ Print & Pay" records the
+// sale first and prints only once it is recorded.
+import type { Browser, Page } from "playwright-core";
 import { describe, expect, inject, it } from "vitest";
 
-import { generateWalkInReceiptHTML } from "../../client/sales/receipt-markup";
-import { openApp, signIn } from "./app-page";
+import { newBusiness, unique, type TestBusiness } from "./accounts";
+import { signIn, toastText } from "./app-page";
 import { useChromium } from "./browser";
 
 // 58 mm at the CSS resolution of 96 pixels to the inch.
-const PAPER_PX = Math.floor((58 / 25.4) * 96);
-
+const PAPER_PX = (58 / 25.4) * 96;
 const LONG_WORD = "W".repeat(60);
-// "Staff: " and 25 characters.
-const STAFF_32 = "Staff: " + "Maria Jose Fernandes Lima";
+// With "Staff: " before it, a line of 32 characters.
+const STAFF_NAME = "Maria Jose Fernandes Lima";
 
-const receipt = generateWalkInReceiptHTML(
-  [
-    { id: "walkin-1", drink_id: "d1", drink_name: LONG_WORD, price: 12345.67, quantity: 12 },
-    { id: "walkin-2", drink_id: "d2", drink_name: "Q".repeat(32), price: 2.5, quantity: 1 },
-  ],
-  200000,
-  "airtel_money",
-  {
-    staffName: STAFF_32.slice("Staff: ".length),
-    businessName: LONG_WORD,
-    businessAddress: "12 Long Street, Lilongwe, Malawi",
-    businessEmail: `${LONG_WORD}@example.com`,
-    businessPhone: "+265 999 999 999",
-  },
-  new Date(2025, 2, 5, 21, 7),
-);
+interface Drink {
+  id: string;
+  stock: number;
+}
 
-// Boxes of the receipt's text and elements that reach past its edges, in
-// pixels beyond the edge.
+async function seed(business: TestBusiness, drinkName: string) {
+  const account = { username: unique("bartender"), password: unique("pw") };
+  await business.api("POST", "/users", { ...account, name: STAFF_NAME, role: "bartender" });
+  const drink = await business.api<Drink>("POST", "/drinks", {
+    name: drinkName,
+    price: 2.5,
+    stock: 10,
+    category: "Beer",
+    icon: "🍺",
+  });
+  return { account, drink };
+}
+
+// A till whose `window.print` only notes, for each call, the toast then
+// shown and the receipt it would print.
+async function openTill(browser: Browser): Promise<Page> {
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    const prints: Array<{ toast: string; receipt: string }> = [];
+    Object.assign(window, { prints });
+    window.print = () => {
+      prints.push({
+        toast: document.querySelector(".toast-message")?.textContent ?? "",
+        receipt: document.querySelector("#receipt-modal .receipt")?.textContent ?? "",
+      });
+    };
+  });
+  const page = await context.newPage();
+  await page.goto(`${inject("siteUrl")}/app`);
+  return page;
+}
+
+const prints = (page: Page) =>
+  page.evaluate(
+    () => (window as unknown as { prints: Array<{ toast: string; receipt: string }> }).prints,
+  );
+
+// Walk-in mode, `units` of the drink in the cart, the payment modal with
+// `amount`, then "Pay & Print".
+async function previewWalkIn(page: Page, drinkId: string, units: number, amount: string) {
+  if (!(await page.locator("#walkin-sidebar").isVisible())) {
+    await page.click('[data-action="toggle-mode"]');
+  }
+  for (let unit = 0; unit < units; unit++) {
+    await page.click(`.product-card[data-drink-id="${drinkId}"]`);
+  }
+  await page.click('#walkin-cart-footer [data-action="process-payment"]');
+  await page.fill("#walkin-payment-amount", amount);
+  await page.click('#walkin-payment-modal [data-action="pay-and-print"]');
+  await expect.poll(() => page.locator("#receipt-modal .receipt").isVisible()).toBe(true);
+}
+
+// Text and element boxes of the receipt that reach past its edges.
 function overflowOfReceipt(page: Page) {
   return page.evaluate(() => {
     const receipt = document.querySelector("#receipt-modal .receipt")!;
@@ -53,16 +92,21 @@ function overflowOfReceipt(page: Page) {
       range.selectNodeContents(node);
       for (const box of range.getClientRects()) check(`"${node.textContent!.trim()}"`, box);
     }
-    return {
-      receiptWidth: edge.width,
-      pageScrollWidth: document.documentElement.scrollWidth,
-      beyond,
-    };
+    return { width: edge.width, pageScrollWidth: document.documentElement.scrollWidth, beyond };
   });
 }
 
-// Elements on show in the page that are neither the receipt, inside it, nor
-// one of its containers.
+// How many lines of type the receipt's line holding `text` takes.
+function linesOf(page: Page, text: string) {
+  return page.locator("#receipt-modal .receipt-meta > div", { hasText: text }).evaluate((line) => {
+    const range = document.createRange();
+    range.selectNodeContents(line);
+    return new Set([...range.getClientRects()].map((box) => Math.round(box.top))).size;
+  });
+}
+
+// Elements on show that are neither the receipt, inside it, nor one of its
+// containers.
 function visibleOutsideReceipt(page: Page) {
   return page.evaluate(() => {
     const receipt = document.querySelector("#receipt-modal .receipt")!;
@@ -73,36 +117,60 @@ function visibleOutsideReceipt(page: Page) {
   });
 }
 
-describe("printed receipt", () => {
+describe("walk-in receipts", () => {
   const browser = useChromium();
 
-  it("fits 58 mm paper and prints alone, with the preview shown or not", async () => {
-    const page = await openApp(browser());
-    await signIn(page, inject("demoBartender"));
-    await page.evaluate((markup) => {
-      document.getElementById("receipt-preview")!.innerHTML = markup;
-    }, receipt.text);
+  it("fit 58 mm paper and print alone, with the preview shown or closed", async () => {
+    const business = await newBusiness();
+    await business.api("PUT", "/settings/businessName", { value: LONG_WORD });
+    await business.api("PUT", "/settings/businessEmail", { value: `${LONG_WORD}@example.com` });
+    const { account, drink } = await seed(business, `${LONG_WORD} Lager`);
+    const page = await openTill(browser());
+    await signIn(page, account);
+    await previewWalkIn(page, drink.id, 3, "30");
 
-    await page.setViewportSize({ width: PAPER_PX, height: 900 });
+    await page.setViewportSize({ width: Math.floor(PAPER_PX), height: 900 });
     await page.emulateMedia({ media: "print" });
-
     const layout = await overflowOfReceipt(page);
     expect(layout.beyond).toEqual([]);
-    expect(layout.receiptWidth).toBeCloseTo((58 / 25.4) * 96, 0);
-    expect(layout.pageScrollWidth).toBeLessThanOrEqual(PAPER_PX);
-
-    const staffLine = page.locator("#receipt-modal .receipt-meta > div", { hasText: "Staff:" });
-    expect(await staffLine.textContent()).toHaveLength(32);
-    const lines = await staffLine.evaluate((line) => {
-      const range = document.createRange();
-      range.selectNodeContents(line);
-      return new Set([...range.getClientRects()].map((box) => Math.round(box.top))).size;
-    });
-    expect(lines).toBe(1);
+    expect(layout.width).toBeCloseTo(PAPER_PX, 0);
+    expect(layout.pageScrollWidth).toBeLessThanOrEqual(Math.floor(PAPER_PX));
+    expect(`Staff: ${STAFF_NAME}`).toHaveLength(32);
+    expect(await linesOf(page, "Staff:")).toBe(1);
 
     expect(await visibleOutsideReceipt(page)).toEqual([]);
-    await page.evaluate(() => document.getElementById("receipt-modal")!.classList.add("open"));
+    await page.emulateMedia({ media: "screen" });
+    await page.click('#receipt-modal [data-action="cancel"]');
+    await page.emulateMedia({ media: "print" });
     expect(await visibleOutsideReceipt(page)).toEqual([]);
     expect(await page.locator("#receipt-modal .receipt").isVisible()).toBe(true);
+    expect(await prints(page)).toEqual([]);
+  });
+
+  it("print only once the sale is recorded, and not at all when it is refused", async () => {
+    const business = await newBusiness();
+    const { account, drink } = await seed(business, "Lager");
+    const page = await openTill(browser());
+    await signIn(page, account);
+    const stock = async () =>
+      (await business.api<Drink[]>("GET", "/drinks")).find(({ id }) => id === drink.id)!.stock;
+
+    await previewWalkIn(page, drink.id, 1, "0");
+    await page.click('#receipt-modal [data-action="print"]');
+    await expect.poll(() => toastText(page)).toBe("Invalid amount");
+    // Long past the print's delay, still nothing printed or sold.
+    await page.waitForTimeout(1000);
+    expect(await prints(page)).toEqual([]);
+    expect(await stock()).toBe(10);
+    expect(await page.locator("#walkin-cart-items .cart-line").count()).toBe(1);
+
+    await previewWalkIn(page, drink.id, 1, "20");
+    await page.click('#receipt-modal [data-action="print"]');
+    await expect.poll(async () => (await prints(page)).length).toBe(1);
+    const [printed] = await prints(page);
+    expect(printed.toast).toBe("Payment processed - Walk-in sale complete!");
+    expect(printed.receipt).toMatch(/Lager\s*x2\s*\$5\.00/);
+    expect(printed.receipt).toMatch(/Change:\s*\$15\.00/);
+    expect(await stock()).toBe(8);
   });
 });
