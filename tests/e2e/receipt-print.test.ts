@@ -5,9 +5,11 @@
 import type { Browser, Page } from "playwright-core";
 import { describe, expect, inject, it } from "vitest";
 
-import { newBusiness, unique, type TestBusiness } from "./accounts";
-import { signIn, toastText } from "./app-page";
+import { unique } from "./accounts";
+import { signIn } from "./app-page";
 import { useChromium } from "./browser";
+import { expectToast, seedFloor, sellByClick, stockOf, type Floor } from "./floor";
+import type { Account } from "./servers";
 
 // 58 mm at the CSS resolution of 96 pixels to the inch.
 const PAPER_PX = (58 / 25.4) * 96;
@@ -15,30 +17,23 @@ const LONG_WORD = "W".repeat(60);
 // With "Staff: " before it, a line of 32 characters.
 const STAFF_NAME = "Maria Jose Fernandes Lima";
 
-interface Drink {
-  id: string;
-  stock: number;
+async function addStaff(floor: Floor): Promise<Account> {
+  const account = { username: unique("bartender"), password: unique("pw") };
+  await floor.business.api("POST", "/users", { ...account, name: STAFF_NAME, role: "bartender" });
+  return account;
 }
 
-async function seed(business: TestBusiness, drinkName: string) {
-  const account = { username: unique("bartender"), password: unique("pw") };
-  await business.api("POST", "/users", { ...account, name: STAFF_NAME, role: "bartender" });
-  const drink = await business.api<Drink>("POST", "/drinks", {
-    name: drinkName,
-    price: 2.5,
-    stock: 10,
-    category: "Beer",
-    icon: "🍺",
-  });
-  return { account, drink };
+interface Printed {
+  toast: string;
+  receipt: string;
 }
 
 // A till whose `window.print` only notes, for each call, the toast then
 // shown and the receipt it would print.
-async function openTill(browser: Browser): Promise<Page> {
+async function openTill(browser: Browser, account: Account): Promise<Page> {
   const context = await browser.newContext();
   await context.addInitScript(() => {
-    const prints: Array<{ toast: string; receipt: string }> = [];
+    const prints: Printed[] = [];
     Object.assign(window, { prints });
     window.print = () => {
       prints.push({
@@ -49,23 +44,21 @@ async function openTill(browser: Browser): Promise<Page> {
   });
   const page = await context.newPage();
   await page.goto(`${inject("siteUrl")}/app`);
+  await signIn(page, account);
+  await page.locator("#pos-products").waitFor();
   return page;
 }
 
 const prints = (page: Page) =>
-  page.evaluate(
-    () => (window as unknown as { prints: Array<{ toast: string; receipt: string }> }).prints,
-  );
+  page.evaluate(() => (window as unknown as { prints: Printed[] }).prints);
 
 // Walk-in mode, `units` of the drink in the cart, the payment modal with
 // `amount`, then "Pay & Print".
-async function previewWalkIn(page: Page, drinkId: string, units: number, amount: string) {
+async function previewWalkIn(page: Page, drink: string, units: number, amount: string) {
   if (!(await page.locator("#walkin-sidebar").isVisible())) {
     await page.click('[data-action="toggle-mode"]');
   }
-  for (let unit = 0; unit < units; unit++) {
-    await page.click(`.product-card[data-drink-id="${drinkId}"]`);
-  }
+  for (let unit = 0; unit < units; unit++) await sellByClick(page, drink);
   await page.click('#walkin-cart-footer [data-action="process-payment"]');
   await page.fill("#walkin-payment-amount", amount);
   await page.click('#walkin-payment-modal [data-action="pay-and-print"]');
@@ -121,13 +114,14 @@ describe("walk-in receipts", () => {
   const browser = useChromium();
 
   it("fit 58 mm paper and print alone, with the preview shown or closed", async () => {
-    const business = await newBusiness();
-    await business.api("PUT", "/settings/businessName", { value: LONG_WORD });
-    await business.api("PUT", "/settings/businessEmail", { value: `${LONG_WORD}@example.com` });
-    const { account, drink } = await seed(business, `${LONG_WORD} Lager`);
-    const page = await openTill(browser());
-    await signIn(page, account);
-    await previewWalkIn(page, drink.id, 3, "30");
+    const drink = `${LONG_WORD} Lager`;
+    const floor = await seedFloor([{ name: drink, price: 2.5, stock: 10 }], []);
+    await floor.business.api("PUT", "/settings/businessName", { value: LONG_WORD });
+    await floor.business.api("PUT", "/settings/businessEmail", {
+      value: `${LONG_WORD}@example.com`,
+    });
+    const page = await openTill(browser(), await addStaff(floor));
+    await previewWalkIn(page, drink, 3, "30");
 
     await page.setViewportSize({ width: Math.floor(PAPER_PX), height: 900 });
     await page.emulateMedia({ media: "print" });
@@ -148,29 +142,25 @@ describe("walk-in receipts", () => {
   });
 
   it("print only once the sale is recorded, and not at all when it is refused", async () => {
-    const business = await newBusiness();
-    const { account, drink } = await seed(business, "Lager");
-    const page = await openTill(browser());
-    await signIn(page, account);
-    const stock = async () =>
-      (await business.api<Drink[]>("GET", "/drinks")).find(({ id }) => id === drink.id)!.stock;
+    const floor = await seedFloor([{ name: "Lager", price: 2.5, stock: 10 }], []);
+    const page = await openTill(browser(), floor.bartender);
 
-    await previewWalkIn(page, drink.id, 1, "0");
+    await previewWalkIn(page, "Lager", 1, "0");
     await page.click('#receipt-modal [data-action="print"]');
-    await expect.poll(() => toastText(page)).toBe("Invalid amount");
+    await expectToast(page, "Invalid amount");
     // Long past the print's delay, still nothing printed or sold.
     await page.waitForTimeout(1000);
     expect(await prints(page)).toEqual([]);
-    expect(await stock()).toBe(10);
+    expect(await stockOf(floor, "Lager")).toBe(10);
     expect(await page.locator("#walkin-cart-items .cart-line").count()).toBe(1);
 
-    await previewWalkIn(page, drink.id, 1, "20");
+    await previewWalkIn(page, "Lager", 1, "20");
     await page.click('#receipt-modal [data-action="print"]');
     await expect.poll(async () => (await prints(page)).length).toBe(1);
     const [printed] = await prints(page);
     expect(printed.toast).toBe("Payment processed - Walk-in sale complete!");
     expect(printed.receipt).toMatch(/Lager\s*x2\s*\$5\.00/);
     expect(printed.receipt).toMatch(/Change:\s*\$15\.00/);
-    expect(await stock()).toBe(8);
+    expect(await stockOf(floor, "Lager")).toBe(8);
   });
 });
