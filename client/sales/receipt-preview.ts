@@ -120,7 +120,7 @@ function forgetPreview(): void {
   walkInPaymentMode = false;
 }
 
-export function closeReceiptPreview(): void {
+function closeReceiptPreview(): void {
   hideModal("receipt");
   forgetPreview();
 }
