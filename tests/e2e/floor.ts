@@ -87,3 +87,23 @@ export async function serviceTabOf(floor: Floor, customer: string): Promise<Serv
   );
   return floor.business.api("GET", `/tabs/${entry!.tab.id}/orders`);
 }
+
+// Units of the drink the service has recorded as sold, on tabs and walk-in.
+export async function soldOf(floor: Floor, drink: string): Promise<number> {
+  const rows = await floor.business.api<Array<{ drink_name: string; sold: number }>>(
+    "GET",
+    "/reports/stock-flow",
+  );
+  return rows.find((row) => row.drink_name === drink)?.sold ?? 0;
+}
+
+export async function walkInCart(page: Page, drinks: string[]): Promise<void> {
+  await page.click("[data-action=toggle-mode]");
+  for (const drink of drinks) await sellByClick(page, drink);
+}
+
+export async function payWalkIn(page: Page, amount: string): Promise<void> {
+  await page.click("[data-action=process-payment]");
+  await page.fill("#walkin-payment-amount", amount);
+  await page.click("#walkin-payment-modal [data-action=pay]");
+}
