@@ -1,7 +1,7 @@
 // The sales floor: its pages, the Active Tabs panel and the modals, set up
 // once for the page.
 import { registerPage, setTabsListRenderer } from "../core/navigation";
-import { setupPOSPage, showPOSPage } from "./pos-page";
+import { redrawPOSAfterSale, setupPOSPage, showPOSPage } from "./pos-page";
 import { setupSupervisorApproval } from "./supervisor-approval";
 import { setupTabModal } from "./tab-modal";
 import { renderTabsList, setupTabsPanel } from "./tabs-panel";
@@ -14,7 +14,7 @@ const notYet = () => {};
 
 export function setupSalesFloor(): void {
   setupSupervisorApproval();
-  registerPage("pos", { show: showPOSPage });
+  registerPage("pos", { show: showPOSPage, redrawAfterDataChange: redrawPOSAfterSale });
   registerPage("tabs", { show: renderTabsPage });
   setTabsListRenderer(renderTabsList);
   setupPOSPage({ addToWalkInCart, toggleWalkInMode, openBarcodeScanner: notYet });
