@@ -1,4 +1,7 @@
+import "fake-indexeddb/auto";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+
+import { logout } from "../core/sign-out";
 
 import {
   PRINT_DELAY_MS,
@@ -142,5 +145,19 @@ describe("receipt preview", () => {
     printTabReceipt(null, vi.fn());
     expect(toast()).toBe("No tab selected");
     expect(await isOpen()).toBe(false);
+  });
+
+  it("is closed and emptied at sign-out, leaving nothing to pay or print", async () => {
+    // The local store's clearing runs on real timers.
+    vi.useRealTimers();
+    const pay = vi.fn(() => Promise.resolve(true));
+    printWalkInReceipt(cart, 20, "cash", pay);
+    expect(await isOpen()).toBe(true);
+    await logout();
+    expect(await isOpen()).toBe(false);
+    expect(receiptText()).toBe("");
+    expect(walkInPaymentMode).toBe(false);
+    button("print").click();
+    expect(pay).not.toHaveBeenCalled();
   });
 });

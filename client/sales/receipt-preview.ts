@@ -6,6 +6,7 @@ import { bindActions } from "../core/delegated-actions";
 import { html, setHtml, type SafeHtml } from "../core/html";
 import { hideModal, showModal } from "../core/modals";
 import { currentUser } from "../core/session-state";
+import { onSignOut } from "../core/sign-out";
 import { settings } from "../core/settings";
 import { showToast } from "../core/toast";
 import type { WalkInCartLine } from "../records/walk-in";
@@ -125,6 +126,12 @@ function closeReceiptPreview(): void {
   forgetPreview();
 }
 
+// The next user of the till neither pays nor prints the last one's sale.
+function clearReceiptPreview(): void {
+  closeReceiptPreview();
+  document.getElementById("receipt-preview")?.replaceChildren();
+}
+
 export function setupReceiptPreview(): void {
   const modal = document.getElementById("receipt-modal")!;
   document.getElementById("receipt-modal-title")!.textContent = "🖨️ Print Receipt";
@@ -145,4 +152,5 @@ export function setupReceiptPreview(): void {
   });
   // The header's "×" hides the modal by itself; it also forgets the payment.
   modal.querySelector(".modal-close")?.addEventListener("click", forgetPreview);
+  onSignOut(clearReceiptPreview);
 }
