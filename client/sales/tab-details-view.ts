@@ -1,0 +1,118 @@
+// Drawing the tab details modal, and bringing it, the Active Tabs panel and
+// the drinks up to date after a tab's orders changed.
+import { fetchTabOrders } from "../core/api";
+import { formatCurrency } from "../core/currency";
+import { html, setHtml, type SafeHtml } from "../core/html";
+import { tabs } from "../core/list-state";
+import type { TabOrders } from "../core/pending-overlay";
+import { can } from "../core/roles";
+import { currentUser } from "../core/session-state";
+import type { TabListEntry } from "../records/tab";
+import { refreshTabs } from "../core/working-lists";
+import { reloadDrinks } from "./floor-refresh";
+import { customerNameOf, fromCents, initialOf, tabFigures, toCents } from "./tab-figures";
+import {
+  drinkNameOf,
+  orderOf,
+  setCurrentTabData,
+  setCurrentTabOrders,
+  type OrderEntry,
+} from "./tab-state";
+
+// Owing shows as a minus; an overpaid tab shows what it is over, unsigned.
+export function balanceText(balanceCents: number): string {
+  const shown = formatCurrency(fromCents(Math.abs(balanceCents)));
+  return balanceCents > 0 ? `-${shown}` : shown;
+}
+
+// The service prices each unit; a line comes to its unit price times its
+// quantity.
+function orderRow(entry: OrderEntry, tabId: string): SafeHtml {
+  const order = orderOf(entry);
+  const quantity = Number(order.quantity) || 1;
+  const unitCents = toCents(order.unit_price);
+  const ids = { tab: tabId, order: order.id };
+  return html`<div class="details-order">
+    <span class="details-order-icon">🍺</span>
+    <div class="details-order-name">
+      <div>${drinkNameOf(entry) ?? ""}</div>
+      <div class="muted">${formatCurrency(fromCents(unitCents))} each</div>
+    </div>
+    <div class="qty-control">
+      <button type="button" class="qty-btn" data-action="qty-down" data-tab-id="${ids.tab}" data-order-id="${ids.order}">-</button>
+      <span class="qty-value">${quantity}</span>
+      <button type="button" class="qty-btn" data-action="qty-up" data-tab-id="${ids.tab}" data-order-id="${ids.order}">+</button>
+    </div>
+    <span class="details-order-price">${formatCurrency(fromCents(unitCents * quantity))}</span>
+    <button type="button" class="remove-btn" title="Remove item" data-action="remove-order" data-tab-id="${ids.tab}" data-order-id="${ids.order}">✕</button>
+  </div>`;
+}
+
+export function renderTabDetailsModal(entry: TabListEntry | undefined, data: TabOrders): void {
+  setCurrentTabOrders(data.orders ?? []);
+  const tab = data.tab;
+  const name = customerNameOf({ customer_name: data.customer_name ?? entry?.customer_name });
+  const { totalCents, paidCents, balanceCents } = tabFigures(data);
+  setHtml(
+    document.getElementById("tab-details-modal-body")!,
+    html`<div class="details-head">
+        <span class="avatar details-avatar">${initialOf(name)}</span>
+        <div class="details-who">
+          <div class="details-name">${name}</div>
+          <span class="status-badge">${tab.status ?? ""}</span>
+        </div>
+        <div class="details-opened">
+          <div class="muted">Opened</div>
+          <div>${String(tab.opened_at ?? "").slice(0, 10)}</div>
+        </div>
+      </div>
+      <div class="payment-summary">
+        <div class="summary-row">
+          <span>Subtotal</span><span>${formatCurrency(fromCents(totalCents))}</span>
+        </div>
+        <div class="summary-row">
+          <span>Paid</span><span class="paid">${formatCurrency(fromCents(paidCents))}</span>
+        </div>
+        <div class="summary-row summary-balance">
+          <span>Balance</span><span id="details-balance">${balanceText(balanceCents)}</span>
+        </div>
+      </div>
+      <h4 class="details-heading">ORDER ITEMS</h4>
+      <div class="details-orders">
+        ${orderRows(data.orders ?? [], tab.id)}
+      </div>`,
+  );
+  const pay = document.getElementById("tab-details-pay-btn");
+  if (pay) pay.hidden = !can(currentUser?.role, "canProcessPayments");
+}
+
+function orderRows(entries: OrderEntry[], tabId: string): SafeHtml | SafeHtml[] {
+  if (entries.length === 0) return html`<div class="muted">No items in this tab</div>`;
+  return entries.map((entry) => orderRow(entry, tabId));
+}
+
+// After an order was added or removed: the modal's content, the panel
+// with the current tab's orders, and the drinks with the service's stock.
+// A failure leaves the views as they were.
+export async function refreshViewsOfTab(tabId: string): Promise<void> {
+  try {
+    const data = await fetchTabOrders(tabId);
+    if (data) {
+      setCurrentTabData(data);
+      renderTabDetailsModal(
+        tabs.find((entry) => entry.tab.id === tabId),
+        data,
+      );
+    }
+    await refreshTabs();
+    await reloadDrinks();
+  } catch (error) {
+    console.error("Bringing the tab's views up to date failed", error);
+  }
+}
+
+// The same, for a tab still in the tab list.
+export async function refreshTabData(tabId: string): Promise<void> {
+  if (!tabs.some((entry) => entry.tab.id === tabId)) return;
+  await refreshViewsOfTab(tabId);
+}
