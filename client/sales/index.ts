@@ -1,10 +1,31 @@
-// The sales floor: each screen's one-time setup, run once for the page.
+// The sales floor: its pages, the Active Tabs panel and the modals, set up
+// once for the page.
+import { registerPage, setTabsListRenderer } from "../core/navigation";
+import { removeOrder } from "./order-removal";
 import { setupPayments } from "./payment-modal";
+import { setupPOSPage, showPOSPage } from "./pos-page";
 import { setupSupervisorApproval } from "./supervisor-approval";
-import { setupTabDetails } from "./tab-details";
+import { setupTabDetails, showTabDetails } from "./tab-details";
+import { setupTabModal } from "./tab-modal";
+import { renderTabsList, setupTabsPanel } from "./tabs-panel";
+import { renderTabsPage, setupTabsPage } from "./tabs-page";
+import { addToWalkInCart, setupWalkInCart, toggleWalkInMode } from "./walk-in-cart";
+import { processWalkInPayment, setupWalkInPayment } from "./walk-in-payment";
+
+// Filled in as the receipt and scanner screens land.
+const notYet = () => {};
 
 export function setupSalesFloor(): void {
   setupSupervisorApproval();
+  registerPage("pos", { show: showPOSPage });
+  registerPage("tabs", { show: renderTabsPage });
+  setTabsListRenderer(renderTabsList);
+  setupPOSPage({ addToWalkInCart, toggleWalkInMode, openBarcodeScanner: notYet });
+  setupTabsPanel({ showTabDetails: (tabId) => void showTabDetails(tabId), removeOrder });
+  setupTabsPage((tabId) => void showTabDetails(tabId));
+  setupTabModal();
+  setupWalkInCart(processWalkInPayment);
+  setupWalkInPayment(notYet);
   setupPayments();
   setupTabDetails();
 }

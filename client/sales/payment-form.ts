@@ -6,7 +6,8 @@ import type { TabOrders } from "../core/pending-overlay";
 import { settings } from "../core/settings";
 import { defaultMethod, markSelectedMethod, renderMethodOptions } from "./payment-methods";
 import { seriesTitle, type SplitPayment } from "./split-check";
-import { customerNameOf, fromCents, initialOf, tabFigures, toCents } from "./tab-figures";
+import { centsToAmount, toCents } from "./money";
+import { customerNameOf, initialOf, tabFigures } from "./tab-figures";
 
 export const PAYMENT_TITLE = "💰 Process Payment";
 
@@ -23,24 +24,20 @@ export function buildPaymentForm(): void {
   setHtml(
     element("payment-modal-body")!,
     html`<div class="payment-summary">
-        <div class="payment-customer">
-          <span class="avatar payment-avatar" id="payment-avatar">U</span>
-          <div>
-            <div class="payment-customer-name" id="payment-customer-name"></div>
-            <div class="muted">Tab Payment</div>
-          </div>
-        </div>
-        <div class="summary-row"><span>Total Due</span><span id="payment-total-due"></span></div>
-        <div class="summary-row">
-          <span>Already Paid</span><span id="payment-already-paid"></span>
-        </div>
-        <div class="summary-row summary-balance">
-          <span>Balance</span><span id="payment-balance"></span>
+        <div class="avatar payment-avatar" id="payment-avatar">U</div>
+        <div>
+          <div class="payment-customer" id="payment-customer-name"></div>
+          <div class="muted">Tab Payment</div>
         </div>
       </div>
+      <div class="payment-row"><span>Total Due</span><span id="payment-total-due"></span></div>
+      <div class="payment-row"><span>Already Paid</span><span id="payment-already-paid"></span></div>
+      <div class="payment-row payment-balance">
+        <span>Balance</span><strong id="payment-balance"></strong>
+      </div>
       <label for="payment-amount">Payment Amount *</label>
-      <div class="amount-field">
-        <span class="amount-symbol" id="payment-currency-symbol"></span>
+      <div class="amount-input">
+        <span class="currency-prefix" id="payment-currency-symbol"></span>
         <input id="payment-amount" type="number" step="0.01" min="0" placeholder="0.00" />
       </div>
       <label>Payment Method</label>
@@ -67,11 +64,11 @@ function show(figures: Shown): void {
   element("payment-modal-title")!.textContent = figures.title;
   element("payment-customer-name")!.textContent = figures.name;
   element("payment-avatar")!.textContent = initialOf(figures.name);
-  element("payment-total-due")!.textContent = formatCurrency(fromCents(figures.totalCents));
-  element("payment-already-paid")!.textContent = formatCurrency(fromCents(figures.paidCents));
-  element("payment-balance")!.textContent = formatCurrency(fromCents(figures.balanceCents));
+  element("payment-total-due")!.textContent = formatCurrency(centsToAmount(figures.totalCents));
+  element("payment-already-paid")!.textContent = formatCurrency(centsToAmount(figures.paidCents));
+  element("payment-balance")!.textContent = formatCurrency(centsToAmount(figures.balanceCents));
   element("payment-currency-symbol")!.textContent = currencyOf(settings.currency).symbol;
-  amountField()!.value = fromCents(figures.balanceCents).toFixed(2);
+  amountField()!.value = centsToAmount(figures.balanceCents).toFixed(2);
   chosenMethod = figures.method;
   setHtml(methodHolder()!, renderMethodOptions(figures.method));
   payButton()!.disabled = false;

@@ -9,7 +9,7 @@ import { showToast } from "../core/toast";
 import { checkSplit, splitPayments, type SplitCheck, type SplitPerson } from "./split-check";
 import { processNextSplitPayment } from "./split-series";
 import { startSplit } from "./split-state";
-import { fromCents, toCents } from "./tab-figures";
+import { centsToAmount, toCents } from "./money";
 import { currentTab, currentTabData, currentTabOrders } from "./tab-state";
 
 const MODAL_ID = "split-tab-modal";
@@ -52,7 +52,7 @@ export function showSplitTabModal(): void {
         <button type="button" class="modal-close" data-action="close" aria-label="Close">×</button>
       </div>
       <div class="modal-body">
-        <p>Enter custom amounts for each person. The total is ${formatCurrency(fromCents(totalCents))}</p>
+        <p>Enter custom amounts for each person. The total is ${formatCurrency(centsToAmount(totalCents))}</p>
         <div class="split-persons" id="split-persons"></div>
         <button type="button" class="btn btn-block" data-action="add-person">+ Add Person</button>
         <div class="split-check" id="split-check" hidden></div>
@@ -119,7 +119,7 @@ function checkLine(check: SplitCheck): { text: string; tone: string } {
   if (check.kind === "balanced") {
     return { text: `✅ Split is balanced. Remaining: ${formatCurrency(0)}`, tone: "balanced" };
   }
-  const amount = formatCurrency(fromCents(check.cents));
+  const amount = formatCurrency(centsToAmount(check.cents));
   if (check.kind === "remaining")
     return { text: `⚠️ ${amount} remaining to allocate`, tone: "short" };
   return { text: `❌ Over by ${amount}`, tone: "over" };

@@ -1,11 +1,12 @@
 // The arithmetic of a split bill, in whole cents so that the persons' shares
 // add up to the bill exactly: whether the shares cover the total, and the
 // payments a confirmed split takes, one per person with an amount.
+import { toCents } from "./money";
 
 // A share as typed: empty, not a number, 0 or negative counts as nothing.
 export function shareCents(text: string): number {
   const value = Number(text.trim());
-  return Number.isFinite(value) && value > 0 ? Math.round(value * 100) : 0;
+  return value > 0 ? toCents(value) : 0;
 }
 
 export type SplitCheck =

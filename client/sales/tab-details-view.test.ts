@@ -34,14 +34,14 @@ describe("the tab details modal", () => {
 
   it("draws the head, the figures and the empty list", () => {
     renderTabDetailsModal(undefined, details(30, 18));
-    expect(text(".details-avatar, .details-name, .status-badge, .details-opened div")).toEqual([
+    expect(text(".details-avatar, .details-name, .details-status, .details-opened div")).toEqual([
       "A",
       "ann",
       "open",
       "Opened",
       "2026-06-10",
     ]);
-    expect(text(".summary-row span:last-child")).toEqual(["$30.00", "$18.00", "-$12.00"]);
+    expect(text(".payment-row span:last-child")).toEqual(["$30.00", "$18.00", "-$12.00"]);
     expect(text(".details-orders")).toEqual(["No items in this tab"]);
   });
 

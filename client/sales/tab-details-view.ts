@@ -10,7 +10,8 @@ import { currentUser } from "../core/session-state";
 import type { TabListEntry } from "../records/tab";
 import { refreshTabs } from "../core/working-lists";
 import { reloadDrinks } from "./floor-refresh";
-import { customerNameOf, fromCents, initialOf, tabFigures, toCents } from "./tab-figures";
+import { centsToAmount, toCents } from "./money";
+import { customerNameOf, initialOf, tabFigures } from "./tab-figures";
 import {
   drinkNameOf,
   orderOf,
@@ -21,7 +22,7 @@ import {
 
 // Owing shows as a minus; an overpaid tab shows what it is over, unsigned.
 export function balanceText(balanceCents: number): string {
-  const shown = formatCurrency(fromCents(Math.abs(balanceCents)));
+  const shown = formatCurrency(centsToAmount(Math.abs(balanceCents)));
   return balanceCents > 0 ? `-${shown}` : shown;
 }
 
@@ -36,14 +37,14 @@ function orderRow(entry: OrderEntry, tabId: string): SafeHtml {
     <span class="details-order-icon">🍺</span>
     <div class="details-order-name">
       <div>${drinkNameOf(entry) ?? ""}</div>
-      <div class="muted">${formatCurrency(fromCents(unitCents))} each</div>
+      <div class="muted">${formatCurrency(centsToAmount(unitCents))} each</div>
     </div>
     <div class="qty-control">
       <button type="button" class="qty-btn" data-action="qty-down" data-tab-id="${ids.tab}" data-order-id="${ids.order}">-</button>
       <span class="qty-value">${quantity}</span>
       <button type="button" class="qty-btn" data-action="qty-up" data-tab-id="${ids.tab}" data-order-id="${ids.order}">+</button>
     </div>
-    <span class="details-order-price">${formatCurrency(fromCents(unitCents * quantity))}</span>
+    <span class="details-order-price">${formatCurrency(centsToAmount(unitCents * quantity))}</span>
     <button type="button" class="remove-btn" title="Remove item" data-action="remove-order" data-tab-id="${ids.tab}" data-order-id="${ids.order}">✕</button>
   </div>`;
 }
@@ -59,21 +60,21 @@ export function renderTabDetailsModal(entry: TabListEntry | undefined, data: Tab
         <span class="avatar details-avatar">${initialOf(name)}</span>
         <div class="details-who">
           <div class="details-name">${name}</div>
-          <span class="status-badge">${tab.status ?? ""}</span>
+          <span class="details-status">${tab.status ?? ""}</span>
         </div>
         <div class="details-opened">
           <div class="muted">Opened</div>
           <div>${String(tab.opened_at ?? "").slice(0, 10)}</div>
         </div>
       </div>
-      <div class="payment-summary">
-        <div class="summary-row">
-          <span>Subtotal</span><span>${formatCurrency(fromCents(totalCents))}</span>
+      <div class="details-summary">
+        <div class="payment-row">
+          <span>Subtotal</span><span>${formatCurrency(centsToAmount(totalCents))}</span>
         </div>
-        <div class="summary-row">
-          <span>Paid</span><span class="paid">${formatCurrency(fromCents(paidCents))}</span>
+        <div class="payment-row">
+          <span>Paid</span><span class="paid">${formatCurrency(centsToAmount(paidCents))}</span>
         </div>
-        <div class="summary-row summary-balance">
+        <div class="payment-row payment-balance">
           <span>Balance</span><span id="details-balance">${balanceText(balanceCents)}</span>
         </div>
       </div>

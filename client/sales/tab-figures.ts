@@ -2,9 +2,7 @@
 // what its orders come to, what has been paid on it, and what is still owed
 // (negative once it is overpaid).
 import type { TabOrders } from "../core/pending-overlay";
-
-export const toCents = (amount: unknown): number => Math.round(Number(amount ?? 0) * 100) || 0;
-export const fromCents = (cents: number): number => cents / 100;
+import { toCents } from "./money";
 
 export interface TabFigures {
   totalCents: number;
