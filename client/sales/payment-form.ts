@@ -7,7 +7,8 @@ import { settings } from "../core/settings";
 import { defaultMethod, markSelectedMethod, renderMethodOptions } from "./payment-methods";
 import { seriesTitle, type SplitPayment } from "./split-check";
 import { centsToAmount, toCents } from "./money";
-import { customerNameOf, initialOf, tabFigures } from "./tab-figures";
+import { customerNameOf, initialOf } from "./open-tabs";
+import { tabFigures } from "./tab-figures";
 
 export const PAYMENT_TITLE = "💰 Process Payment";
 
@@ -78,7 +79,7 @@ function show(figures: Shown): void {
 export function populatePaymentModal(data: TabOrders): void {
   show({
     title: PAYMENT_TITLE,
-    name: customerNameOf(data),
+    name: customerNameOf({ ...data, customer_name: data.customer_name ?? undefined }),
     ...tabFigures(data),
     method: defaultMethod(),
   });

@@ -11,7 +11,8 @@ import type { TabListEntry } from "../records/tab";
 import { refreshTabs } from "../core/working-lists";
 import { reloadDrinks } from "./floor-refresh";
 import { centsToAmount, toCents } from "./money";
-import { customerNameOf, initialOf, tabFigures } from "./tab-figures";
+import { customerNameOf, initialOf } from "./open-tabs";
+import { tabFigures } from "./tab-figures";
 import {
   drinkNameOf,
   orderOf,
@@ -52,7 +53,7 @@ function orderRow(entry: OrderEntry, tabId: string): SafeHtml {
 export function renderTabDetailsModal(entry: TabListEntry | undefined, data: TabOrders): void {
   setCurrentTabOrders(data.orders ?? []);
   const tab = data.tab;
-  const name = customerNameOf({ customer_name: data.customer_name ?? entry?.customer_name });
+  const name = customerNameOf({ tab, customer_name: data.customer_name ?? entry?.customer_name });
   const { totalCents, paidCents, balanceCents } = tabFigures(data);
   setHtml(
     document.getElementById("tab-details-modal-body")!,

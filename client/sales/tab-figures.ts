@@ -15,12 +15,3 @@ export function tabFigures(data: TabOrders): TabFigures {
   const paidCents = toCents(data.tab.paid_amount);
   return { totalCents, paidCents, balanceCents: totalCents - paidCents };
 }
-
-export function customerNameOf(data: { customer_name?: string | null }): string {
-  return data.customer_name || "Unknown";
-}
-
-// The avatar letter of a name: its first character upper-cased, "U" without.
-export function initialOf(name: string): string {
-  return Array.from(name)[0]?.toUpperCase() ?? "U";
-}
