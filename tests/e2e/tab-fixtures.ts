@@ -1,8 +1,5 @@
 // Tabs with orders on them, made straight through the service's API, and
 // reading back what the service holds for a tab.
-import type { Page } from "playwright-core";
-import { expect } from "vitest";
-
 import type { TestBusiness } from "./accounts";
 
 export interface TabOnService {
@@ -40,10 +37,3 @@ export async function tabWithOrders(
 
 export const tabOnService = (business: TestBusiness, tabId: string) =>
   business.api<TabOnService>("GET", `/tabs/${tabId}/orders`);
-
-// A till whose browser reports no network link queues every write instead
-// of sending it. Chromium reports none where loopback is the only link (a
-// bare private namespace): give the namespace a second link (a veth pair).
-export async function expectNetworkLink(page: Page): Promise<void> {
-  expect(await page.evaluate(() => navigator.onLine), "navigator.onLine").toBe(true);
-}

@@ -4,9 +4,10 @@ import type { Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { newBusiness, type TestBusiness } from "./accounts";
-import { openApp, signIn, toastText } from "./app-page";
+import { openApp, signIn } from "./app-page";
 import { useChromium } from "./browser";
-import { expectNetworkLink, tabOnService, tabWithOrders } from "./tab-fixtures";
+import { expectToast } from "./floor";
+import { tabOnService, tabWithOrders } from "./tab-fixtures";
 
 // The service's answers to the payments the page sends.
 function paymentsAnswered(page: Page): number[] {
@@ -21,7 +22,6 @@ function paymentsAnswered(page: Page): number[] {
 }
 
 async function openDetails(page: Page, tabId: string): Promise<void> {
-  await expectNetworkLink(page);
   await page.click(`#tab-list .status-badge[data-tab-id="${tabId}"]`);
   await page.locator("#tab-details-modal.open").waitFor();
 }
@@ -57,7 +57,7 @@ describe("taking payment", () => {
         .dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true }));
     });
     await page.locator("#payment-modal.open").waitFor({ state: "hidden" });
-    await expect.poll(() => toastText(page)).toBe("Payment recorded");
+    await expectToast(page, "Payment recorded");
     expect(answered).toEqual([201]);
     expect((await tabOnService(business, tabId)).tab).toMatchObject({
       status: "open",
@@ -71,7 +71,7 @@ describe("taking payment", () => {
     await expect.poll(() => page.inputValue("#payment-amount")).toBe("15.00");
     expect(await text(page, "#payment-already-paid")).toBe("$5.00");
     await page.click("#pay-btn");
-    await expect.poll(() => toastText(page)).toBe("Tab closed!");
+    await expectToast(page, "Tab closed!");
     expect(await page.locator("#tab-details-modal.open").count()).toBe(0);
     expect(await page.locator(`#tab-list [data-tab-id="${tabId}"]`).count()).toBe(0);
     expect((await tabOnService(business, tabId)).tab).toMatchObject({
@@ -111,7 +111,7 @@ describe("taking payment", () => {
       await page.click("#pay-btn");
       await page.locator("#payment-modal.open").waitFor({ state: "hidden" });
     }
-    await expect.poll(() => toastText(page)).toBe("Tab closed!");
+    await expectToast(page, "Tab closed!");
     expect(answered).toEqual([201, 201, 201]);
     expect((await tabOnService(business, tabId)).tab).toMatchObject({
       status: "paid",

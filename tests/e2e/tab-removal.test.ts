@@ -5,10 +5,11 @@ import type { Browser, Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { newBusiness, type TestBusiness } from "./accounts";
-import { openApp, signIn, toastText } from "./app-page";
+import { openApp, signIn } from "./app-page";
 import { useChromium } from "./browser";
+import { expectToast } from "./floor";
 import type { Account } from "./servers";
-import { expectNetworkLink, tabOnService, tabWithOrders } from "./tab-fixtures";
+import { tabOnService, tabWithOrders } from "./tab-fixtures";
 
 const SUPERVISOR_PASSWORD = "let-me-in";
 
@@ -34,7 +35,6 @@ async function orderIdOf(business: TestBusiness, tabId: string, drink: string) {
 async function signedInTill(browser: () => Browser, account: Account): Promise<Page> {
   const page = await openApp(browser());
   await signIn(page, account);
-  await expectNetworkLink(page);
   return page;
 }
 
@@ -66,7 +66,7 @@ describe("removing orders", () => {
 
     await page.fill("#supervisor-password-input", SUPERVISOR_PASSWORD);
     await page.press("#supervisor-password-input", "Enter");
-    await expect.poll(() => toastText(page)).toBe("Item removed");
+    await expectToast(page, "Item removed");
     expect(await modal.count()).toBe(0);
     expect(await drinksOnTab(business, tabId)).toEqual(["Stout"]);
     // Removed from the panel without the details ever drawn: the entry
@@ -90,11 +90,11 @@ describe("removing orders", () => {
     await details.waitFor();
 
     await details.locator(`[data-action=qty-up][data-order-id="${stout}"]`).click();
-    await expect.poll(() => toastText(page)).toBe("Added another Stout");
+    await expectToast(page, "Added another Stout");
     await expect.poll(() => details.locator(".details-order").count()).toBe(3);
 
     await details.locator(`[data-action=qty-down][data-order-id="${lager}"]`).click();
-    await expect.poll(() => toastText(page)).toBe("Item removed");
+    await expectToast(page, "Item removed");
     expect(await page.locator("#supervisor-password-modal.open").count()).toBe(0);
     await expect.poll(() => details.locator(".details-order").count()).toBe(2);
     expect(await drinksOnTab(business, tabId)).toEqual(["Stout", "Stout"]);
