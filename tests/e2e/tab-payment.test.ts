@@ -1,6 +1,7 @@
 // Taking payment on a tab through the details and payment modals: part and
-// then the rest, a split bill of three, and a payment pressed twice.
-import type { Page } from "playwright-core";
+// then the rest, a split bill of three, a payment pressed twice, and one
+// taken offline.
+import type { Page, Route } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { newBusiness, type TestBusiness } from "./accounts";
@@ -8,6 +9,7 @@ import { openApp, signIn } from "./app-page";
 import { useChromium } from "./browser";
 import { expectToast } from "./floor";
 import { tabOnService, tabWithOrders } from "./tab-fixtures";
+import { cutService, isServiceRequest, queuedWrites } from "./till";
 
 // The service's answers to the payments the page sends.
 function paymentsAnswered(page: Page): number[] {
@@ -116,6 +118,40 @@ describe("taking payment", () => {
     expect((await tabOnService(business, tabId)).tab).toMatchObject({
       status: "paid",
       paid_amount: 30,
+    });
+  });
+
+  it("queues a payment taken offline and records it once when replayed", async () => {
+    const tabId = await tabWithOrders(business, "Finn", [9]);
+    const page = await openApp(browser());
+    await signIn(page, business.admin);
+    await openDetails(page, tabId);
+    await page.click("#tab-details-modal [data-action=pay]");
+    await expect.poll(() => page.inputValue("#payment-amount")).toBe("9.00");
+    const restore = await cutService(page.context());
+    await page.fill("#payment-amount", "4");
+    await page.click("#pay-btn");
+    await expectToast(page, "Payment processed");
+    expect(await queuedWrites(page)).toEqual([
+      expect.objectContaining({ path: "/payments", data: expect.objectContaining({ amount: 4 }) }),
+    ]);
+    await restore();
+
+    // The service records the replayed payment, but its answer is lost.
+    let flapped = false;
+    await page.context().route(isServiceRequest, async (route: Route) => {
+      const isPayment = new URL(route.request().url()).pathname.endsWith("/payments");
+      if (flapped || !isPayment) return route.continue();
+      flapped = true;
+      await route.fetch();
+      return route.abort("connectionreset");
+    });
+    await page.evaluate(() => window.dispatchEvent(new Event("online")));
+    await expect.poll(() => queuedWrites(page), { timeout: 20_000 }).toHaveLength(0);
+    expect(flapped).toBe(true);
+    expect((await tabOnService(business, tabId)).tab).toMatchObject({
+      status: "open",
+      paid_amount: 4,
     });
   });
 });
