@@ -27,13 +27,27 @@ export function balanceText(balanceCents: number): string {
   return balanceCents > 0 ? `-${shown}` : shown;
 }
 
+// The "-", "+" and "✕" of an order line, carrying the ids they act on.
+function orderButton(action: string, label: string, tabId: string, orderId: string): SafeHtml {
+  const removes = action === "remove-order";
+  return html`<button
+    type="button"
+    class="${removes ? "remove-btn" : "qty-btn"}"
+    title="${removes ? "Remove item" : ""}"
+    data-action="${action}"
+    data-tab-id="${tabId}"
+    data-order-id="${orderId}"
+  >
+    ${label}
+  </button>`;
+}
+
 // The service prices each unit; a line comes to its unit price times its
 // quantity.
 function orderRow(entry: OrderEntry, tabId: string): SafeHtml {
   const order = orderOf(entry);
   const quantity = Number(order.quantity) || 1;
   const unitCents = toCents(order.unit_price);
-  const ids = { tab: tabId, order: order.id };
   return html`<div class="details-order">
     <span class="details-order-icon">🍺</span>
     <div class="details-order-name">
@@ -41,12 +55,12 @@ function orderRow(entry: OrderEntry, tabId: string): SafeHtml {
       <div class="muted">${formatCurrency(centsToAmount(unitCents))} each</div>
     </div>
     <div class="qty-control">
-      <button type="button" class="qty-btn" data-action="qty-down" data-tab-id="${ids.tab}" data-order-id="${ids.order}">-</button>
+      ${orderButton("qty-down", "-", tabId, order.id)}
       <span class="qty-value">${quantity}</span>
-      <button type="button" class="qty-btn" data-action="qty-up" data-tab-id="${ids.tab}" data-order-id="${ids.order}">+</button>
+      ${orderButton("qty-up", "+", tabId, order.id)}
     </div>
     <span class="details-order-price">${formatCurrency(centsToAmount(unitCents * quantity))}</span>
-    <button type="button" class="remove-btn" title="Remove item" data-action="remove-order" data-tab-id="${ids.tab}" data-order-id="${ids.order}">✕</button>
+    ${orderButton("remove-order", "✕", tabId, order.id)}
   </div>`;
 }
 
