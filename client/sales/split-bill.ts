@@ -30,6 +30,12 @@ function readPersons(): SplitPerson[] {
   }));
 }
 
+const checkPersons = (persons: SplitPerson[]) =>
+  checkSplit(
+    totalCents,
+    persons.map((person) => person.share),
+  );
+
 export function showSplitTabModal(): void {
   if (!currentTabData || currentTabOrders.length === 0) {
     showToast("No items to split", "warning");
@@ -128,10 +134,7 @@ function checkLine(check: SplitCheck): { text: string; tone: string } {
 export function validateSplitAmounts(): void {
   const line = document.getElementById("split-check");
   if (!line) return;
-  const check = checkSplit(
-    totalCents,
-    readPersons().map((person) => person.share),
-  );
+  const check = checkPersons(readPersons());
   const { text, tone } = checkLine(check);
   line.textContent = text;
   line.className = `split-check split-check-${tone}`;
@@ -143,12 +146,7 @@ export function confirmSplitTab(): void {
   const persons = readPersons();
   const tabId = currentTab ?? currentTabData?.tab.id;
   if (!tabId) return;
-  if (
-    checkSplit(
-      totalCents,
-      persons.map((person) => person.share),
-    ).kind !== "balanced"
-  ) {
+  if (checkPersons(persons).kind !== "balanced") {
     showToast("Split amounts must equal the total", "error");
     return;
   }
