@@ -3,7 +3,7 @@
 import { registerPage, setTabsListRenderer } from "../core/navigation";
 import { removeOrder } from "./order-removal";
 import { setupPayments } from "./payment-modal";
-import { setupPOSPage, showPOSPage } from "./pos-page";
+import { redrawPOSAfterSale, setupPOSPage, showPOSPage } from "./pos-page";
 import { setupSupervisorApproval } from "./supervisor-approval";
 import { setupTabDetails, showTabDetails } from "./tab-details";
 import { setupTabModal } from "./tab-modal";
@@ -17,7 +17,7 @@ const notYet = () => {};
 
 export function setupSalesFloor(): void {
   setupSupervisorApproval();
-  registerPage("pos", { show: showPOSPage });
+  registerPage("pos", { show: showPOSPage, redrawAfterDataChange: redrawPOSAfterSale });
   registerPage("tabs", { show: renderTabsPage });
   setTabsListRenderer(renderTabsList);
   setupPOSPage({ addToWalkInCart, toggleWalkInMode, openBarcodeScanner: notYet });
