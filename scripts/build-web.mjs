@@ -2,7 +2,8 @@
 // font files it names, so that the page loads nothing from the internet.
 //
 // TAPRO_PRODUCTION_API sets the service address that pages inside the desktop
-// shell and on public hosts use (default http://127.0.0.1:3000).
+// shell and on public hosts use (default http://127.0.0.1:3000);
+// TAPRO_MINIFY=0 leaves the script readable, for profiling.
 import * as esbuild from "esbuild";
 
 const productionApi = process.env.TAPRO_PRODUCTION_API ?? "http://127.0.0.1:3000";

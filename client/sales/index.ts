@@ -1,21 +1,39 @@
 // The sales floor: its pages, the Active Tabs panel and the modals, set up
 // once for the page.
 import { registerPage, setTabsListRenderer } from "../core/navigation";
+import { onSignOut } from "../core/sign-out";
 import { removeOrder } from "./order-removal";
 import { setupPayments } from "./payment-modal";
 import { redrawPOSAfterSale, setupPOSPage, showPOSPage } from "./pos-page";
 import { setupSupervisorApproval } from "./supervisor-approval";
+import { endSplit } from "./split-state";
 import { setupTabDetails, showTabDetails } from "./tab-details";
 import { setupTabModal } from "./tab-modal";
 import { renderTabsList, setupTabsPanel } from "./tabs-panel";
 import { renderTabsPage, setupTabsPage } from "./tabs-page";
-import { addToWalkInCart, setupWalkInCart, toggleWalkInMode } from "./walk-in-cart";
+import { setCurrentTab, setCurrentTabData } from "./tab-state";
+import {
+  addToWalkInCart,
+  leaveWalkInMode,
+  setupWalkInCart,
+  toggleWalkInMode,
+} from "./walk-in-cart";
 import { processWalkInPayment, setupWalkInPayment } from "./walk-in-payment";
 
 // Filled in as the receipt and scanner screens land.
 const notYet = () => {};
 
+// The next user of the till starts with no current tab, no split under way
+// and no cart.
+function forgetSignedOutUser(): void {
+  setCurrentTab(null);
+  setCurrentTabData(null);
+  endSplit();
+  leaveWalkInMode();
+}
+
 export function setupSalesFloor(): void {
+  onSignOut(forgetSignedOutUser);
   setupSupervisorApproval();
   registerPage("pos", { show: showPOSPage, redrawAfterDataChange: redrawPOSAfterSale });
   registerPage("tabs", { show: renderTabsPage });
