@@ -5,6 +5,7 @@ import "./styles/login.css";
 import "./styles/frame.css";
 import "./styles/overlays.css";
 import "./styles/settings.css";
+import "./styles/sales-floor.css";
 import "./styles/scanner.css";
 
 import { onConnectivityChange } from "./core/connectivity";

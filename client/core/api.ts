@@ -20,7 +20,7 @@ import {
   type TabOrders,
 } from "./pending-overlay";
 import { isUnreachable, RequestError } from "./request-error";
-import { fetchAPI } from "./service-client";
+import { fetchAPI, IDEMPOTENCY_HEADER } from "./service-client";
 import { currentUser } from "./session-state";
 import { pendingWrites } from "./sync-queue";
 
@@ -156,6 +156,8 @@ export const createCustomer = (data: object) => fetchAPI("/customers", post(data
 export const updateCustomer = (id: string, data: object) => fetchAPI(`/customers/${id}`, put(data));
 export const createTab = (data: { customer_id: string; id?: string }) =>
   fetchAPI(`/customers/${data.customer_id}/open-tab`, post({ ...data, ...barBody() }));
+export const updateTab = (tabId: string, data: { pinned: boolean }) =>
+  fetchAPI(`/tabs/${tabId}`, put(data));
 export const addOrder = (tabId: string, data: object) =>
   fetchAPI(`/tabs/${tabId}/orders`, post(data));
 // A removal a supervisor approved carries the service's single-use token.
@@ -165,11 +167,19 @@ export const deleteOrder = (tabId: string, orderId: string, approvalToken?: stri
     headers: approvalToken ? { "X-Supervisor-Approval": approvalToken } : {},
   });
 export const recordPayment = (data: object) => fetchAPI("/payments", post(data));
-export const recordWalkInLine = (data: object) => fetchAPI("/orders", post(data));
+// A write sent again after a failed attempt keeps the key of its first one.
+const keyed = (idempotencyKey?: string) =>
+  idempotencyKey ? { headers: { [IDEMPOTENCY_HEADER]: idempotencyKey } } : {};
+
+export const recordWalkInLine = (data: object, idempotencyKey?: string) =>
+  fetchAPI("/orders", { ...post(data), ...keyed(idempotencyKey) });
 export const createDrink = (data: object) => fetchAPI("/drinks", post(data));
 export const updateDrink = (id: string, data: object) => fetchAPI(`/drinks/${id}`, put(data));
-export const updateDrinkStock = (id: string, data: { stock: number; expected_stock?: number }) =>
-  fetchAPI(`/drinks/${id}/stock`, put(data));
+export const updateDrinkStock = (
+  id: string,
+  data: { stock: number; expected_stock?: number },
+  idempotencyKey?: string,
+) => fetchAPI(`/drinks/${id}/stock`, { ...put(data), ...keyed(idempotencyKey) });
 export const createWarehouseItem = (data: object) => fetchAPI("/warehouse", post(data));
 export const updateWarehouseItem = (id: string, data: object) =>
   fetchAPI(`/warehouse/${id}`, put(data));

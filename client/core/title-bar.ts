@@ -2,7 +2,6 @@
 import { switchBar, toggleBarList } from "./bars";
 import { toggleMobileMenu } from "./navigation";
 import { logout } from "./sign-out";
-import { refreshTabs } from "./working-lists";
 
 export function setTitle(text: string): void {
   const title = document.getElementById("app-title");
@@ -14,7 +13,6 @@ export function setupTitleBar(): void {
   document.getElementById("mobile-menu-btn")?.addEventListener("click", toggleMobileMenu);
   document.getElementById("menu-overlay")?.addEventListener("click", toggleMobileMenu);
   document.getElementById("bar-selector-btn")?.addEventListener("click", toggleBarList);
-  document.getElementById("refresh-tabs-btn")?.addEventListener("click", () => void refreshTabs());
   document.getElementById("bar-selector-list")?.addEventListener("click", (event) => {
     const option = (event.target as HTMLElement).closest<HTMLElement>("[data-bar-id]");
     if (option) void switchBar(option.dataset.barId);

@@ -1,8 +1,29 @@
-// The sales floor: each screen's one-time setup, run once for the page.
-import { setupSupervisorApproval } from "./supervisor-approval";
+// The sales floor: its pages, the Active Tabs panel and the modals, set up
+// once for the page.
+import { registerPage, setTabsListRenderer } from "../core/navigation";
+import { openBarcodeScanner } from "./barcode-scanner";
+import { setupPOSPage, showPOSPage } from "./pos-page";
 import { setupBarcodeScanner } from "./scanner-modal";
+import { setupSupervisorApproval } from "./supervisor-approval";
+import { setupTabModal } from "./tab-modal";
+import { renderTabsList, setupTabsPanel } from "./tabs-panel";
+import { renderTabsPage, setupTabsPage } from "./tabs-page";
+import { addToWalkInCart, setupWalkInCart, toggleWalkInMode } from "./walk-in-cart";
+import { processWalkInPayment, setupWalkInPayment } from "./walk-in-payment";
+
+// Filled in as the details, removal and receipt screens land.
+const notYet = () => {};
 
 export function setupSalesFloor(): void {
   setupSupervisorApproval();
+  registerPage("pos", { show: showPOSPage });
+  registerPage("tabs", { show: renderTabsPage });
+  setTabsListRenderer(renderTabsList);
+  setupPOSPage({ addToWalkInCart, toggleWalkInMode, openBarcodeScanner });
+  setupTabsPanel({ showTabDetails: notYet, removeOrder: notYet });
+  setupTabsPage(notYet);
+  setupTabModal();
+  setupWalkInCart(processWalkInPayment);
+  setupWalkInPayment(notYet);
   setupBarcodeScanner();
 }
