@@ -29,19 +29,18 @@ interface PlatformDetectorClass {
   getSupportedFormats(): Promise<string[]>;
 }
 
-let bundledReaderLocated = false;
+// One settings object for the page: the package keeps its loaded reader for
+// as long as it is given the same settings.
+const BUNDLED_READER_SETTINGS = {
+  locateFile: (path: string, prefix: string) =>
+    path.endsWith(".wasm") ? new URL(`app/${path}`, document.baseURI).href : prefix + path,
+};
 
-// Once per page: the reader's module is kept for as long as its settings
-// stay the same, so they are given only once.
-function locateBundledReader(): void {
-  if (bundledReaderLocated) return;
-  bundledReaderLocated = true;
-  prepareZXingModule({
-    overrides: {
-      locateFile: (path: string, prefix: string) =>
-        path.endsWith(".wasm") ? new URL(`app/${path}`, document.baseURI).href : prefix + path,
-    },
-  });
+// Must come before the detector is made: making it starts loading the
+// reader, with the package's default (the file fetched from the internet)
+// where no settings were given.
+function serveBundledReaderFromApp(): void {
+  prepareZXingModule({ overrides: BUNDLED_READER_SETTINGS });
 }
 
 async function platformReadsAll(platform: PlatformDetectorClass): Promise<boolean> {
@@ -54,6 +53,6 @@ export async function createBarcodeDetector(): Promise<CodeDetector> {
   const formats = [...SCANNER_FORMATS];
   const platform = (globalThis as { BarcodeDetector?: PlatformDetectorClass }).BarcodeDetector;
   if (platform && (await platformReadsAll(platform))) return new platform({ formats });
-  locateBundledReader();
+  serveBundledReaderFromApp();
   return new BundledBarcodeDetector({ formats });
 }
