@@ -1,6 +1,7 @@
 // The camera scanner against a camera that shows a printed barcode: an
-// unknown code is reported, a known one lands on the current tab, and the
-// barcode reader comes from the page's own folder, never from the internet.
+// unknown code is reported, a known one lands on the current tab (also in
+// walk-in mode), and the barcode reader comes from the page's own folder,
+// never from the internet.
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -95,7 +96,8 @@ describe("the camera scanner", () => {
       expect(await scannerOpen(page)).toBe(false);
       expect(await keptCameraTrackStates(page)).toEqual(["ended"]);
 
-      // With the drink known, a new opening handles the same code again.
+      // With the drink known, a new opening handles the same code again; in
+      // walk-in mode too it goes on the current tab, not into the cart.
       const name = unique("Scanned Lager");
       const drink = await business.api<Named>("POST", "/drinks", {
         name,
@@ -104,6 +106,8 @@ describe("the camera scanner", () => {
         barcode: CODE,
       });
       await core(page, "loadAllData");
+      await page.click("#main-content [data-action=toggle-mode]");
+      await expect.poll(() => page.locator("#walkin-sidebar").isVisible()).toBe(true);
       await page.click("#main-content [data-action=scan]");
       await expect.poll(() => scannerStatus(page)).toBe(`Found: ${name}`);
       await expect.poll(() => toastText(page)).toBe(`${name} added`);
@@ -113,6 +117,7 @@ describe("the camera scanner", () => {
         `/tabs/${tab.id}/orders`,
       );
       expect(answer.orders.map(({ order }) => order.drink_id)).toEqual([drink.id]);
+      expect(await page.locator("#walkin-cart-items .cart-line").count()).toBe(0);
       expect(outside).toEqual([]);
     },
   );
