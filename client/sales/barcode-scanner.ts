@@ -61,6 +61,9 @@ export async function openBarcodeScanner(): Promise<void> {
   setScannerStatus("Requesting camera access...", "normal");
   try {
     opening.detector = await createBarcodeDetector();
+    // Closed meanwhile: no camera is asked for, and one granted late is
+    // stopped as soon as it arrives.
+    if (session !== opening) return;
     const stream = await navigator.mediaDevices.getUserMedia(CAMERA);
     if (session !== opening) {
       stopCamera(stream, null);
