@@ -20,7 +20,7 @@ await esbuild.build({
   bundle: true,
   format: "iife",
   target: "es2020",
-  minify: true,
+  minify: process.env.TAPRO_MINIFY !== "0",
   sourcemap: true,
   legalComments: "linked",
   loader: { ".woff": "file", ".woff2": "file" },

@@ -19,9 +19,11 @@ let probeDelay = FIRST_PROBE_MS;
 let probeTimer: ReturnType<typeof setTimeout> | null = null;
 const listeners = new Set<Listener>();
 
-// Offline: no network link, or a service that did not answer.
+// Offline: the service did not answer. The browser's offline flag alone
+// does not decide it: a till with no network link may still reach a service
+// on the same machine, so losing the link only starts the probe.
 export function isOffline(): boolean {
-  return !navigator.onLine || !reachable;
+  return !reachable;
 }
 
 export function onConnectivityChange(listener: Listener): void {

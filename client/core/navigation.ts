@@ -7,6 +7,9 @@ export interface PageDrawing {
   show: () => void;
   // How the page is drawn again after a bar switch; `show` when absent.
   redrawAfterBarSwitch?: () => void;
+  // How the page is drawn again when its data changed (after a sale, say);
+  // `show` when absent.
+  redrawAfterDataChange?: () => void;
 }
 
 export let currentPage = "login";
@@ -47,6 +50,13 @@ export function showPage(page: string): void {
 export function redrawAfterBarSwitch(): void {
   const drawing = pages.get(currentPage);
   (drawing?.redrawAfterBarSwitch ?? (() => showPage(currentPage)))();
+}
+
+// Draws `page` again for changed data, when it is the page shown.
+export function redrawIfShown(page: string): void {
+  if (currentPage !== page) return;
+  const drawing = pages.get(page);
+  (drawing?.redrawAfterDataChange ?? drawing?.show)?.();
 }
 
 function navItems(): HTMLElement[] {

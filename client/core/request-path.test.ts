@@ -3,7 +3,7 @@ import "fake-indexeddb/auto";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { getStoredValue, storeAuth } from "./auth-store";
-import { markReachable, REQUEST_TIMEOUT_MS } from "./connectivity";
+import { markReachable, markUnreachable, REQUEST_TIMEOUT_MS } from "./connectivity";
 import { dbClear } from "./local-store";
 import { fetchAPI, getSyncType } from "./service-client";
 import { onSessionEnd } from "./session-end";
@@ -42,8 +42,12 @@ function serve(answer: (call: Call) => Response | Promise<Response>) {
 
 const json = (status: number, body: unknown) => new Response(JSON.stringify(body), { status });
 
+// The "offline" event marks the service unreachable; after "online" the
+// probe finds it answering.
 function setOnline(online: boolean) {
   vi.spyOn(navigator, "onLine", "get").mockReturnValue(online);
+  if (online) markReachable();
+  else markUnreachable();
 }
 
 beforeEach(async () => {
@@ -230,6 +234,14 @@ describe("writes while the service cannot be reached", () => {
     serve(() => json(201, {}));
     await fetchAPI("/customers/c1/open-tab", { method: "POST", body: '{"id":"tab-1"}' });
     expect(JSON.parse(calls[0].body!).id).toBe("tab-1");
+  });
+
+  it("sends to a service that answers though the browser reports no network link", async () => {
+    // A till whose only service runs on the same machine has no link at all.
+    vi.spyOn(navigator, "onLine", "get").mockReturnValue(false);
+    serve(() => json(201, {}));
+    expect(await fetchAPI("/payments", { method: "POST", body: "{}" })).toEqual({});
+    expect(await getSyncQueue()).toEqual([]);
   });
 
   it("queues a write behind waiting ones, so none overtakes another", async () => {

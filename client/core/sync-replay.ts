@@ -3,7 +3,7 @@
 // pass (so none overtakes it) and the pass is tried again later; only the
 // service's refusal counts against a write, and a write refused three times
 // is set aside for an administrator, never dropped.
-import { isOffline, onConnectivityChange, probeService } from "./connectivity";
+import { isOffline, markUnreachable, onConnectivityChange, probeService } from "./connectivity";
 import { RequestError } from "./request-error";
 import { IDEMPOTENCY_HEADER, sendToService } from "./service-client";
 import { currentUser } from "./session-state";
@@ -151,6 +151,7 @@ export function setupNetworkListeners(): void {
   });
   window.addEventListener("offline", () => {
     showToast("Offline mode - changes will be synced later", "warning");
+    markUnreachable();
   });
   onConnectivityChange((reachable) => {
     if (reachable) void processSyncQueue();

@@ -7,10 +7,19 @@ import { formatCurrency } from "../core/currency";
 import { drinks } from "../core/list-state";
 import { showModal } from "../core/modals";
 import { RequestError } from "../core/request-error";
+import type { OfflineMarker } from "../core/service-client";
+import type { Tab } from "../records/tab";
 import { showToast } from "../core/toast";
 import { refreshTabs } from "../core/working-lists";
 import { reloadDrinks } from "./floor-refresh";
-import { currentTab } from "./tab-state";
+import { currentTab, type Order } from "./tab-state";
+import { loadTabOrders, showAddedOrder } from "./tabs-panel";
+
+// The service's answer to an order: the order and the tab's new totals.
+interface AddedOrder {
+  order?: Order;
+  tab?: Tab;
+}
 import { availableQuantity } from "./walk-in-state";
 
 // True when the order was recorded (or queued offline).
@@ -26,8 +35,9 @@ export async function addToTab(drinkId: string): Promise<boolean> {
     showToast("Item not available", "error");
     return false;
   }
+  let answer: AddedOrder | OfflineMarker;
   try {
-    await addOrder(tabId, { drink_id: drink.id, quantity: 1 });
+    answer = (await addOrder(tabId, { drink_id: drink.id, quantity: 1 })) as AddedOrder;
   } catch (error) {
     const ownerOnly = error instanceof RequestError && error.status === 403;
     showToast(
@@ -39,6 +49,12 @@ export async function addToTab(drinkId: string): Promise<boolean> {
   const name = drink.name ?? "";
   showToast(`Added ${name}`, "success");
   logActivity(`Added order: ${name}`, "order", tabId, `${name} - ${formatCurrency(drink.price)}`);
+  // The new line shows under the tab at once; the whole list follows.
+  if ("order" in answer && answer.order) {
+    showAddedOrder(tabId, { order: answer.order, drink_name: name }, answer.tab?.total_amount);
+  } else {
+    await loadTabOrders(tabId);
+  }
   await refreshTabs();
   await reloadDrinks();
   return true;

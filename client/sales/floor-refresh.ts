@@ -2,11 +2,11 @@
 // the service's stock and tabs.
 import { fetchDrinks } from "../core/api";
 import { setDrinks } from "../core/list-state";
-import { currentPage, showPage } from "../core/navigation";
+import { redrawIfShown } from "../core/navigation";
 
 // Reads the drinks again so the cards show the service's stock, and draws
 // the POS page afresh when it is the page shown.
 export async function reloadDrinks(): Promise<void> {
   setDrinks(await fetchDrinks());
-  if (currentPage === "pos") showPage("pos");
+  redrawIfShown("pos");
 }

@@ -2,7 +2,7 @@
 // once for the page.
 import { registerPage, setTabsListRenderer } from "../core/navigation";
 import { openBarcodeScanner } from "./barcode-scanner";
-import { setupPOSPage, showPOSPage } from "./pos-page";
+import { redrawPOSAfterSale, setupPOSPage, showPOSPage } from "./pos-page";
 import { setupBarcodeScanner } from "./scanner-modal";
 import { setupSupervisorApproval } from "./supervisor-approval";
 import { setupTabModal } from "./tab-modal";
@@ -16,7 +16,7 @@ const notYet = () => {};
 
 export function setupSalesFloor(): void {
   setupSupervisorApproval();
-  registerPage("pos", { show: showPOSPage });
+  registerPage("pos", { show: showPOSPage, redrawAfterDataChange: redrawPOSAfterSale });
   registerPage("tabs", { show: renderTabsPage });
   setTabsListRenderer(renderTabsList);
   setupPOSPage({ addToWalkInCart, toggleWalkInMode, openBarcodeScanner });

@@ -196,6 +196,15 @@ function bindPage(page: HTMLElement): void {
   box.addEventListener("keydown", handleSearchKeydown);
 }
 
+// After a sale the page is drawn afresh, unless the next code is already
+// being typed (a scanner is quicker than the sale's round trip): then only
+// the grid is, and the typing goes on.
+export function redrawPOSAfterSale(): void {
+  const box = searchBox();
+  if (box && box.value !== "" && document.activeElement === box) filterPOSItems();
+  else showPOSPage();
+}
+
 // The page "pos", drawn afresh: empty search, "All", every drink.
 export function showPOSPage(): void {
   const main = document.getElementById("main-content");

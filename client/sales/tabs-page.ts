@@ -11,6 +11,7 @@ import { showToast } from "../core/toast";
 import type { TabListEntry } from "../records/tab";
 import { customerNameOf, initialOf, openTabsInOrder } from "./open-tabs";
 import { selectTab, type TabsPanelActions } from "./tabs-panel";
+import { VirtualGrid } from "./virtual-grid";
 
 export type TabFilter = "all" | "pinned" | "unpinned";
 
@@ -23,14 +24,17 @@ const FILTERS: Array<[TabFilter, string]> = [
   ["unpinned", "Unpinned"],
 ];
 
+// One formatter for every card: making one per card costs more than the
+// rest of the card.
+const OPENED_FORMAT = new Intl.DateTimeFormat("en-US", {
+  month: "short",
+  day: "numeric",
+  hour: "2-digit",
+  minute: "2-digit",
+});
+
 function openedText(openedAt: string | undefined): string {
-  if (!openedAt) return "Unknown";
-  return new Date(openedAt).toLocaleString("en-US", {
-    month: "short",
-    day: "numeric",
-    hour: "2-digit",
-    minute: "2-digit",
-  });
+  return openedAt ? OPENED_FORMAT.format(new Date(openedAt)) : "Unknown";
 }
 
 export function renderTabCard(entry: TabListEntry): SafeHtml {
@@ -76,22 +80,33 @@ function passesFilter(entry: TabListEntry, search: string): boolean {
   );
 }
 
+const CARD_SHAPE = { minColumnWidth: 220, rowHeight: 150, gap: 12 };
+let grid: VirtualGrid<TabListEntry> | null = null;
+
+// Draws the cards (only those in sight), or the notice when there are none.
+function drawCards(shown: TabListEntry[], notice: SafeHtml): void {
+  const container = document.getElementById("tabs-grid");
+  if (!container) return;
+  if (shown.length === 0) {
+    grid = null;
+    setHtml(container, notice);
+    return;
+  }
+  grid ??= new VirtualGrid(container, CARD_SHAPE, renderTabCard);
+  grid.setItems(shown);
+}
+
 export function filterTabsPage(): void {
-  const grid = document.getElementById("tabs-grid");
-  if (!grid) return;
   const search = (
     document.getElementById("tabs-search-input") as HTMLInputElement | null
   )?.value.toLowerCase();
-  const shown = openTabsInOrder(tabs).filter((entry) => passesFilter(entry, search ?? ""));
-  setHtml(
-    grid,
-    shown.length === 0
-      ? html`<div class="empty-state">
-          <div class="empty-icon">🔍</div>
-          <h3>No Results</h3>
-          <p>No tabs match your search</p>
-        </div>`
-      : html`${shown.map(renderTabCard)}`,
+  drawCards(
+    openTabsInOrder(tabs).filter((entry) => passesFilter(entry, search ?? "")),
+    html`<div class="empty-state">
+      <div class="empty-icon">🔍</div>
+      <h3>No Results</h3>
+      <p>No tabs match your search</p>
+    </div>`,
   );
 }
 

@@ -18,6 +18,10 @@ export interface TabsPanelActions {
 }
 
 let actions: TabsPanelActions | null = null;
+// The rows last drawn: a drawing that would put up the same rows leaves
+// them (and the orders under the current one) in place, so that the panel
+// costs nothing on page switches and unchanged live updates.
+let drawnRows = "";
 // Each drawing of the orders is numbered; an answer that arrives after a
 // newer drawing began is dropped.
 let ordersDrawing = 0;
@@ -59,12 +63,14 @@ export function renderTabsList(): void {
   const list = tabList();
   if (!list) return;
   const open = openTabsInOrder(tabs);
-  setHtml(
-    list,
+  const rows =
     open.length === 0
       ? html`<div class="empty-tabs">No active tabs</div>`
-      : html`${open.map(renderTabRow)}`,
-  );
+      : html`${open.map(renderTabRow)}`;
+  if (rows.text !== drawnRows || !list.hasChildNodes()) {
+    drawnRows = rows.text;
+    setHtml(list, rows);
+  }
   if (currentTab) void loadTabOrders(currentTab);
 }
 
@@ -101,6 +107,16 @@ export function renderTabOrders(tabId: string, orders: OrderEntry[], total: unkn
       : html`${orders.map((entry) => renderOrderLine(tabId, entry))}`,
   );
   row.querySelector(".tab-total")!.textContent = formatCurrency(total);
+}
+
+// Shows an order the service just took under its tab's row, before the
+// tab's whole list is read again.
+export function showAddedOrder(tabId: string, entry: OrderEntry, total: unknown): void {
+  const block = rowOf(tabId)?.querySelector(".tab-orders");
+  if (!block) return;
+  block.querySelector(".muted")?.remove();
+  block.insertAdjacentHTML("beforeend", renderOrderLine(tabId, entry).text);
+  rowOf(tabId)!.querySelector(".tab-total")!.textContent = formatCurrency(total);
 }
 
 export async function loadTabOrders(tabId: string): Promise<void> {
