@@ -3,7 +3,8 @@
 // page loads nothing from the internet.
 //
 // TAPRO_PRODUCTION_API sets the service address that pages inside the desktop
-// shell and on public hosts use (default http://127.0.0.1:3000).
+// shell and on public hosts use (default http://127.0.0.1:3000);
+// TAPRO_MINIFY=0 leaves the script readable, for profiling.
 import { createHash } from "node:crypto";
 import { mkdir, readFile, writeFile } from "node:fs/promises";
 import { createRequire } from "node:module";

@@ -13,8 +13,17 @@ import { showToast } from "./toast";
 import { cancelTokenRefresh } from "./tokens";
 import { clearStorage } from "./web-storage";
 
+const signOutListeners: Array<() => void> = [];
+
+// Lets a screen forget what belonged to the user who signed out (the next
+// user of the till must not ring up on the last one's tab or cart).
+export function onSignOut(listener: () => void): void {
+  signOutListeners.push(listener);
+}
+
 export async function logout(reason?: string): Promise<void> {
   if (currentUser) logActivity("Logged out", "user", currentUser.id, currentUser.name);
+  signOutListeners.forEach((listener) => listener());
   setCurrentUser(null);
   setCurrentBar(null);
   setBars([]);

@@ -1,20 +1,37 @@
 // The sales floor: its pages, the Active Tabs panel and the modals, set up
 // once for the page.
 import { registerPage, setTabsListRenderer } from "../core/navigation";
-import { openBarcodeScanner } from "./barcode-scanner";
+import { onSignOut } from "../core/sign-out";
+import { closeBarcodeScanner, openBarcodeScanner } from "./barcode-scanner";
 import { redrawPOSAfterSale, setupPOSPage, showPOSPage } from "./pos-page";
 import { setupBarcodeScanner } from "./scanner-modal";
 import { setupSupervisorApproval } from "./supervisor-approval";
 import { setupTabModal } from "./tab-modal";
 import { renderTabsList, setupTabsPanel } from "./tabs-panel";
 import { renderTabsPage, setupTabsPage } from "./tabs-page";
-import { addToWalkInCart, setupWalkInCart, toggleWalkInMode } from "./walk-in-cart";
+import { setCurrentTab, setCurrentTabData } from "./tab-state";
+import {
+  addToWalkInCart,
+  leaveWalkInMode,
+  setupWalkInCart,
+  toggleWalkInMode,
+} from "./walk-in-cart";
 import { processWalkInPayment, setupWalkInPayment } from "./walk-in-payment";
 
 // Filled in as the details, removal and receipt screens land.
 const notYet = () => {};
 
+// The next user of the till starts with no current tab and no cart, and
+// no camera left running behind a scanner opened before the sign-out.
+function forgetSignedOutUser(): void {
+  closeBarcodeScanner();
+  setCurrentTab(null);
+  setCurrentTabData(null);
+  leaveWalkInMode();
+}
+
 export function setupSalesFloor(): void {
+  onSignOut(forgetSignedOutUser);
   setupSupervisorApproval();
   registerPage("pos", { show: showPOSPage, redrawAfterDataChange: redrawPOSAfterSale });
   registerPage("tabs", { show: renderTabsPage });
