@@ -7,6 +7,7 @@ import "./styles/overlays.css";
 import "./styles/settings.css";
 import "./styles/sales-floor.css";
 import "./styles/sales-modals.css";
+import "./styles/scanner.css";
 
 import { onConnectivityChange } from "./core/connectivity";
 import { exposeCore } from "./core/core-handle";

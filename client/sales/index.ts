@@ -4,7 +4,9 @@ import { registerPage, setTabsListRenderer } from "../core/navigation";
 import { onSignOut } from "../core/sign-out";
 import { removeOrder } from "./order-removal";
 import { setupPayments } from "./payment-modal";
+import { closeBarcodeScanner, openBarcodeScanner } from "./barcode-scanner";
 import { redrawPOSAfterSale, setupPOSPage, showPOSPage } from "./pos-page";
+import { setupBarcodeScanner } from "./scanner-modal";
 import { setupSupervisorApproval } from "./supervisor-approval";
 import { endSplit } from "./split-state";
 import { setupTabDetails, showTabDetails } from "./tab-details";
@@ -20,12 +22,14 @@ import {
 } from "./walk-in-cart";
 import { processWalkInPayment, setupWalkInPayment } from "./walk-in-payment";
 
-// Filled in as the receipt and scanner screens land.
+// Filled in as the receipt screens land.
 const notYet = () => {};
 
 // The next user of the till starts with no current tab, no split under way
-// and no cart.
+// and no cart, and no camera left running behind a scanner opened before
+// the sign-out.
 function forgetSignedOutUser(): void {
+  closeBarcodeScanner();
   setCurrentTab(null);
   setCurrentTabData(null);
   endSplit();
@@ -38,7 +42,7 @@ export function setupSalesFloor(): void {
   registerPage("pos", { show: showPOSPage, redrawAfterDataChange: redrawPOSAfterSale });
   registerPage("tabs", { show: renderTabsPage });
   setTabsListRenderer(renderTabsList);
-  setupPOSPage({ addToWalkInCart, toggleWalkInMode, openBarcodeScanner: notYet });
+  setupPOSPage({ addToWalkInCart, toggleWalkInMode, openBarcodeScanner });
   setupTabsPanel({ showTabDetails: (tabId) => void showTabDetails(tabId), removeOrder });
   setupTabsPage((tabId) => void showTabDetails(tabId));
   setupTabModal();
@@ -46,4 +50,5 @@ export function setupSalesFloor(): void {
   setupWalkInPayment(notYet);
   setupPayments();
   setupTabDetails();
+  setupBarcodeScanner();
 }
