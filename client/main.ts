@@ -6,7 +6,9 @@ import "./styles/frame.css";
 import "./styles/overlays.css";
 import "./styles/settings.css";
 import "./styles/sales-floor.css";
+import "./styles/sales-modals.css";
 import "./styles/receipt.css";
+import "./styles/scanner.css";
 
 import { onConnectivityChange } from "./core/connectivity";
 import { exposeCore } from "./core/core-handle";

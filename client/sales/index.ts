@@ -2,9 +2,15 @@
 // once for the page.
 import { registerPage, setTabsListRenderer } from "../core/navigation";
 import { onSignOut } from "../core/sign-out";
+import { removeOrder } from "./order-removal";
+import { setupPayments } from "./payment-modal";
+import { closeBarcodeScanner, openBarcodeScanner } from "./barcode-scanner";
 import { redrawPOSAfterSale, setupPOSPage, showPOSPage } from "./pos-page";
 import { printWalkInReceipt, setupReceiptPreview } from "./receipt-preview";
+import { setupBarcodeScanner } from "./scanner-modal";
 import { setupSupervisorApproval } from "./supervisor-approval";
+import { endSplit } from "./split-state";
+import { setupTabDetails, showTabDetails } from "./tab-details";
 import { setupTabModal } from "./tab-modal";
 import { renderTabsList, setupTabsPanel } from "./tabs-panel";
 import { renderTabsPage, setupTabsPage } from "./tabs-page";
@@ -17,13 +23,14 @@ import {
 } from "./walk-in-cart";
 import { processWalkInPayment, setupWalkInPayment } from "./walk-in-payment";
 
-// Filled in as the details, removal and scanner screens land.
-const notYet = () => {};
-
-// The next user of the till starts with no current tab and no cart.
+// The next user of the till starts with no current tab, no split under way
+// and no cart, and no camera left running behind a scanner opened before
+// the sign-out.
 function forgetSignedOutUser(): void {
+  closeBarcodeScanner();
   setCurrentTab(null);
   setCurrentTabData(null);
+  endSplit();
   leaveWalkInMode();
 }
 
@@ -33,11 +40,14 @@ export function setupSalesFloor(): void {
   registerPage("pos", { show: showPOSPage, redrawAfterDataChange: redrawPOSAfterSale });
   registerPage("tabs", { show: renderTabsPage });
   setTabsListRenderer(renderTabsList);
-  setupPOSPage({ addToWalkInCart, toggleWalkInMode, openBarcodeScanner: notYet });
-  setupTabsPanel({ showTabDetails: notYet, removeOrder: notYet });
-  setupTabsPage(notYet);
+  setupPOSPage({ addToWalkInCart, toggleWalkInMode, openBarcodeScanner });
+  setupTabsPanel({ showTabDetails: (tabId) => void showTabDetails(tabId), removeOrder });
+  setupTabsPage((tabId) => void showTabDetails(tabId));
   setupTabModal();
   setupWalkInCart(processWalkInPayment);
   setupWalkInPayment(printWalkInReceipt);
+  setupPayments();
+  setupTabDetails();
+  setupBarcodeScanner();
   setupReceiptPreview();
 }

@@ -2,7 +2,8 @@
 import { chromium, type Browser } from "playwright-core";
 import { afterAll, beforeAll } from "vitest";
 
-export function launchChromium(): Promise<Browser> {
+// `extraArgs` adds switches for one test's needs, such as a fake camera.
+export function launchChromium(extraArgs: string[] = []): Promise<Browser> {
   return chromium.launch({
     executablePath: process.env.CHROMIUM_PATH ?? "/usr/bin/chromium",
     args: [
@@ -14,6 +15,7 @@ export function launchChromium(): Promise<Browser> {
       "--disable-background-networking",
       "--disable-component-update",
       "--disable-sync",
+      ...extraArgs,
     ],
   });
 }
