@@ -5,11 +5,12 @@
 import type { Browser, Page } from "playwright-core";
 import { describe, expect, inject, it } from "vitest";
 
-import { unique } from "./accounts";
+import { newBusiness, unique } from "./accounts";
 import { signIn } from "./app-page";
 import { useChromium } from "./browser";
 import { expectToast, seedFloor, sellByClick, stockOf, type Floor } from "./floor";
 import type { Account } from "./servers";
+import { tabOnService, tabWithOrders } from "./tab-fixtures";
 
 // 58 mm at the CSS resolution of 96 pixels to the inch.
 const PAPER_PX = (58 / 25.4) * 96;
@@ -51,6 +52,18 @@ async function openTill(browser: Browser, account: Account): Promise<Page> {
 
 const prints = (page: Page) =>
   page.evaluate(() => (window as unknown as { prints: Printed[] }).prints);
+
+// The payment modal of the tab, with `amount`, then "Pay & Print".
+async function previewTabPayment(page: Page, tabId: string, amount: string) {
+  if (!(await page.locator("#payment-modal.open").isVisible())) {
+    await page.click(`#tab-list .status-badge[data-tab-id="${tabId}"]`);
+    await page.click("#tab-details-modal [data-action=pay]");
+    await page.locator("#payment-modal.open").waitFor();
+  }
+  await page.fill("#payment-amount", amount);
+  await page.click("#payment-modal [data-action=pay-print]");
+  await page.locator("#receipt-modal.open").waitFor();
+}
 
 // Walk-in mode, `units` of the drink in the cart, the payment modal with
 // `amount`, then "Pay & Print".
@@ -162,5 +175,39 @@ describe("walk-in receipts", () => {
     expect(printed.receipt).toMatch(/Lager\s*x2\s*\$5\.00/);
     expect(printed.receipt).toMatch(/Change:\s*\$15\.00/);
     expect(await stockOf(floor, "Lager")).toBe(8);
+  });
+});
+
+describe("tab receipts", () => {
+  const browser = useChromium();
+
+  it("print once the payment is recorded, and not at all when it is refused", async () => {
+    const business = await newBusiness();
+    const tabId = await tabWithOrders(business, "Dana", [3, 4.5], ["Lager", "Wine"]);
+    const page = await openTill(browser(), business.admin);
+
+    await previewTabPayment(page, tabId, "0");
+    expect(await page.locator("#receipt-modal .receipt").textContent()).toMatch(
+      /Customer: Dana[\s\S]*Subtotal:\s*\$7\.50/,
+    );
+    await page.click('#receipt-modal [data-action="print"]');
+    await expectToast(page, "Invalid amount");
+    // Long past the print's delay, still nothing printed or paid.
+    await page.waitForTimeout(1000);
+    expect(await prints(page)).toEqual([]);
+    expect((await tabOnService(business, tabId)).tab.paid_amount ?? 0).toBe(0);
+    expect(await page.locator("#payment-modal.open").isVisible()).toBe(true);
+
+    await previewTabPayment(page, tabId, "7.50");
+    await page.click('#receipt-modal [data-action="print"]');
+    await expect.poll(async () => (await prints(page)).length).toBe(1);
+    const [printed] = await prints(page);
+    expect(printed.toast).toBe("Tab closed!");
+    expect(printed.receipt).toMatch(/Lager\s*x1\s*\$3\.00\s*Wine\s*x1\s*\$4\.50/);
+    expect(printed.receipt).not.toMatch(/Paid:|Change:/);
+    expect((await tabOnService(business, tabId)).tab).toMatchObject({
+      status: "paid",
+      paid_amount: 7.5,
+    });
   });
 });
