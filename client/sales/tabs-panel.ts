@@ -8,6 +8,7 @@ import { tabs } from "../core/list-state";
 import { showToast } from "../core/toast";
 import { refreshTabs } from "../core/working-lists";
 import type { TabListEntry } from "../records/tab";
+import { centsToAmount, toCents } from "./money";
 import { customerNameOf, initialOf, openTabsInOrder } from "./open-tabs";
 import { currentTab, drinkNameOf, orderOf, setCurrentTab, type OrderEntry } from "./tab-state";
 
@@ -78,7 +79,9 @@ function renderOrderLine(tabId: string, entry: OrderEntry): SafeHtml {
   const order = orderOf(entry);
   return html`<div class="tab-order">
     <span class="tab-order-name">${drinkNameOf(entry)} x${order.quantity}</span>
-    <span class="tab-order-price">${formatCurrency(order.unit_price)}</span>
+    <span class="tab-order-price"
+      >${formatCurrency(centsToAmount(toCents(order.unit_price) * Number(order.quantity ?? 1)))}</span
+    >
     <button
       type="button"
       class="tab-order-remove"
