@@ -1,91 +1,18 @@
 // The real window under a display (scripts/test runs them in scripts/with-xvfb): the
 // probe shell opens its window on the probe pages, which exercise
 // __DESKTOP_SHELL__ and report back through post_api to a stand-in service.
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 
-#include <chrono>
-#include <map>
 #include <nlohmann/json.hpp>
-#include <thread>
 
-#include "local_service.h"
-#include "support/child_process.h"
-#include "support/temporary_folder.h"
+#include "shell_window.h"
 
 namespace tapro::shell {
 namespace {
 
 using nlohmann::json;
 using tapro::testing::ChildProcess;
-using tapro::testing::TemporaryFolder;
-
-// Whether `condition` holds within half a minute.
-bool eventually(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return true;
-}
-
-class ShellWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_NE(getenv("DISPLAY"), nullptr) << "run through scripts/with-xvfb";
-    // The web view keeps the page's data under the user's data folder.
-    setenv("XDG_DATA_HOME", (home_.path() / "data").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (home_.path() / "cache").c_str(), 1);
-  }
-
-  // Waits for the next report of the probe's page to `target`.
-  json wait_for_report(ChildProcess& probe, std::string_view target = "/api/report") {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::vector<std::string> reports;
-      for (const auto& request : service_.received()) {
-        if (request.target == target) reports.push_back(request.body);
-      }
-      auto& seen = reports_seen_[std::string(target)];
-      if (reports.size() > seen) return json::parse(reports[seen++]);
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    probe.send_signal(SIGKILL);
-    ADD_FAILURE() << "no report from the page; its output:\n" << probe.read_error_output();
-    return {};
-  }
-
-  // Clicks the middle of the window titled "Tapro", as a user would.
-  void click_main_window() {
-    ChildProcess xdotool("/usr/bin/xdotool", {"search", "--name", "^Tapro$", "mousemove",
-                                              "--window", "%1", "600", "400", "click", "1"});
-    EXPECT_EQ(xdotool.wait(), 0) << xdotool.read_error_output();
-  }
-
-  // The X server's list of windows, one line each with name and geometry.
-  std::string window_tree() {
-    ChildProcess xwininfo("/usr/bin/xwininfo", {"-root", "-tree"});
-    std::string tree = xwininfo.read_rest();
-    xwininfo.wait();
-    return tree;
-  }
-
-  // The size of the top-level window titled "Tapro", as the X server has it.
-  std::string window_geometry() {
-    const std::string tree = window_tree();
-    const auto line_start = tree.find("\"Tapro\": (");
-    if (line_start == std::string::npos) return "no window titled Tapro in:\n" + tree;
-    const std::string line = tree.substr(line_start, tree.find('\n', line_start) - line_start);
-    const auto size_end = line.find('+');
-    return line.substr(line.rfind(' ', size_end) + 1, size_end - line.rfind(' ', size_end) - 1);
-  }
-
-  TemporaryFolder home_;
-  testing::LocalService service_;
-  std::map<std::string, std::size_t> reports_seen_;  // by target
-};
 
 TEST_F(ShellWindow, OpensOnTheBundleAndRunsCommandsFromThePage) {
   ChildProcess probe(TAPRO_WINDOW_PROBE, {service_.prefix()});

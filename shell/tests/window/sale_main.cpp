@@ -1,0 +1,16 @@
+// tapro-window-sale SERVICE_PREFIX PAGE_ADDRESS: the shell as tapro starts it,
+// on the real web folder with the sale driver page beside it, and with the
+// proxy commands sent to the window tests' stand-in service, which takes the
+// driver's reports.
+#include <iostream>
+
+#include "bundle/sale_bundle.h"
+#include "start_shell.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: tapro-window-sale SERVICE_PREFIX PAGE_ADDRESS\n";
+    return 2;
+  }
+  return tapro::shell::start_shell(tapro::bundle::sale_bundle_table(), argv[2], argv[1]);
+}

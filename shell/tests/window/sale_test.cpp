@@ -1,0 +1,182 @@
+// One whole sale through the real window: the real service with a fresh
+// database, the real bundled page driven by the sale driver page (its steps
+// reported to the stand-in service), and the service's own record checked
+// afterwards. The bundled page calls the service at http://127.0.0.1:3000, so
+// that port must be free: where another service may hold it, run the test in a
+// private network namespace (unshare -n).
+#include <signal.h>
+
+#include <cctype>
+#include <map>
+#include <random>
+#include <regex>
+
+#include "shell_window.h"
+#include "support/http_client.h"
+
+namespace tapro::shell {
+namespace {
+
+using nlohmann::json;
+using tapro::testing::ChildProcess;
+using tapro::testing::TemporaryFolder;
+
+// The production address baked into the web bundle by scripts/build-web.mjs.
+constexpr unsigned short kServicePort = 3000;
+
+struct Account {
+  std::string username;
+  std::string password;
+};
+
+// The service binary on kServicePort with the demo business; its two demo
+// accounts are read from its start-up output.
+class RealService {
+ public:
+  explicit RealService(const std::filesystem::path& folder)
+      : process_(TAPRO_SERVICE, {"--listen=127.0.0.1:" + std::to_string(kServicePort),
+                                 "--database=sqlite:" + (folder / "t.db").string(), "--demo",
+                                 "--operator-password=" + random_password()}) {
+    static const std::regex kDemo(
+        R"(Sign in as (\S+) / (\S+) \(administrator\) or (\S+) / (\S+) \(bartender\))");
+    for (std::string line = process_.read_line(); !line.empty(); line = process_.read_line()) {
+      std::smatch match;
+      if (!std::regex_search(line, match, kDemo)) continue;
+      admin_ = {match[1], match[2]};
+      bartender_ = {match[3], match[4]};
+      return;
+    }
+    throw std::runtime_error("the service did not start (is port 3000 taken?): " +
+                             process_.read_error_output());
+  }
+  ~RealService() {
+    process_.send_signal(SIGTERM);
+    process_.wait();
+  }
+
+  const Account& admin() const { return admin_; }
+  const Account& bartender() const { return bartender_; }
+
+  // The JSON answer of a request that must succeed.
+  json call(http::verb method, const std::string& target, const std::string& token,
+            const json& body = nullptr) {
+    tapro::testing::Headers headers{{"Content-Type", "application/json"}};
+    if (!token.empty()) headers.emplace_back("Authorization", "Bearer " + token);
+    const Response answer = tapro::testing::send_request(kServicePort, method, target, headers,
+                                                         body.is_null() ? "" : body.dump());
+    if (answer.result_int() >= 300) {
+      throw std::runtime_error(std::string(http::to_string(method)) + " " + target + ": " +
+                               std::to_string(answer.result_int()) + " " + answer.body());
+    }
+    return json::parse(answer.body());
+  }
+
+  std::string sign_in(const Account& account) {
+    return call(http::verb::post, "/auth/login", "",
+                {{"username", account.username}, {"password", account.password}})
+        .at("access_token");
+  }
+
+ private:
+  static std::string random_password() {
+    std::random_device random;
+    std::string text;
+    for (int i = 0; i < 24; ++i) text += "0123456789abcdef"[random() % 16];
+    return text;
+  }
+
+  ChildProcess process_;
+  Account admin_;
+  Account bartender_;
+};
+
+// Query text for the driver page: letters and digits as they are, every
+// other byte percent-encoded.
+std::string query_value(std::string_view text) {
+  std::string encoded;
+  for (const unsigned char byte : text) {
+    if (std::isalnum(byte)) {
+      encoded += static_cast<char>(byte);
+    } else {
+      encoded += '%';
+      encoded += "0123456789ABCDEF"[byte >> 4];
+      encoded += "0123456789ABCDEF"[byte & 15];
+    }
+  }
+  return encoded;
+}
+
+class SaleThroughTheWindow : public ShellWindow {
+ protected:
+  TemporaryFolder database_folder_;
+  RealService real_{database_folder_.path()};
+};
+
+TEST_F(SaleThroughTheWindow, OpensATabSellsTwoDrinksAndPaysIt) {
+  const std::string admin = real_.sign_in(real_.admin());
+  const std::map<std::string, double> prices = {{"Window Lager", 4.5}, {"Window Cola", 3.25}};
+  constexpr int kStock = 10;
+  std::map<std::string, std::string> drink_ids;
+  for (const auto& [name, price] : prices) {
+    drink_ids[name] =
+        real_
+            .call(http::verb::post, "/drinks", admin,
+                  {{"name", name}, {"price", price}, {"stock", kStock}, {"category", "Beer"}})
+            .at("id");
+  }
+  const std::string customer = "Window Guest";
+  const std::string customer_id =
+      real_.call(http::verb::post, "/customers", admin, {{"name", customer}}).at("id");
+
+  std::string page =
+      "tapro://localhost/drive.html?user=" + query_value(real_.bartender().username) +
+      "&password=" + query_value(real_.bartender().password) + "&customer=" + query_value(customer);
+  std::vector<std::string> steps = {"sign in", "open a tab"};
+  for (const auto& [name, price] : prices) {
+    page += "&drink=" + query_value(name);
+    steps.push_back("sell " + name);
+  }
+  steps.push_back("pay the tab");
+
+  ChildProcess shell(TAPRO_WINDOW_SALE, {service_.prefix(), page});
+  for (const auto& step : steps) {
+    const json report = wait_for_report(shell, "/api/step");
+    ASSERT_FALSE(report.is_null()) << "no word from the page on the step \"" << step << "\"";
+    ASSERT_EQ(report.value("step", ""), step) << report;
+    ASSERT_FALSE(report.contains("error"))
+        << "the step \"" << step << "\" failed: " << report.value("error", "");
+  }
+  shell.send_signal(SIGTERM);
+  EXPECT_EQ(shell.wait(), 0);
+
+  // The service's own record: one tab of the customer's, both drinks on it,
+  // paid in full, and one unit of each drink gone from stock.
+  json tab_id;
+  for (const json& entry : real_.call(http::verb::get, "/tabs", admin)) {
+    if (entry["tab"]["customer_id"] == customer_id) {
+      ASSERT_TRUE(tab_id.is_null()) << "two tabs of the customer's";
+      tab_id = entry["tab"]["id"];
+    }
+  }
+  ASSERT_TRUE(tab_id.is_string()) << "no tab of the customer's on the service";
+  const json tab =
+      real_.call(http::verb::get, "/tabs/" + tab_id.get<std::string>() + "/orders", admin);
+  EXPECT_EQ(tab["tab"]["status"], "paid") << tab["tab"];
+  EXPECT_EQ(tab["tab"]["total_amount"], 7.75) << tab["tab"];
+  EXPECT_EQ(tab["tab"]["paid_amount"], 7.75) << tab["tab"];
+  ASSERT_EQ(tab["orders"].size(), prices.size()) << tab["orders"];
+  std::map<std::string, double> ordered;
+  for (const json& entry : tab["orders"]) {
+    EXPECT_EQ(entry["order"]["quantity"], 1) << entry;
+    ordered[entry.value("drink_name", "")] = entry["order"]["unit_price"].get<double>();
+  }
+  EXPECT_EQ(ordered, prices) << tab["orders"];
+  std::map<std::string, json> stock_by_id;
+  for (const json& drink : real_.call(http::verb::get, "/drinks", admin)) {
+    stock_by_id[drink["id"]] = drink["stock"];
+  }
+  for (const auto& [name, id] : drink_ids) EXPECT_EQ(stock_by_id[id], kStock - 1) << name;
+}
+
+}  // namespace
+}  // namespace tapro::shell

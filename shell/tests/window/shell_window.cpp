@@ -1,0 +1,69 @@
+#include "shell_window.h"
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace tapro::shell {
+
+using nlohmann::json;
+using tapro::testing::ChildProcess;
+
+bool eventually(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return true;
+}
+
+void ShellWindow::SetUp() {
+  ASSERT_NE(getenv("DISPLAY"), nullptr) << "run through scripts/with-xvfb";
+  // The web view keeps the page's data under the user's data folder.
+  setenv("XDG_DATA_HOME", (home_.path() / "data").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (home_.path() / "cache").c_str(), 1);
+}
+
+json ShellWindow::wait_for_report(ChildProcess& shell, std::string_view target) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::vector<std::string> reports;
+    for (const auto& request : service_.received()) {
+      if (request.target == target) reports.push_back(request.body);
+    }
+    auto& seen = reports_seen_[std::string(target)];
+    if (reports.size() > seen) return json::parse(reports[seen++]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  shell.send_signal(SIGKILL);
+  ADD_FAILURE() << "no report from the page; its output:\n" << shell.read_error_output();
+  return {};
+}
+
+void ShellWindow::click_main_window() {
+  ChildProcess xdotool("/usr/bin/xdotool", {"search", "--name", "^Tapro$", "mousemove", "--window",
+                                            "%1", "600", "400", "click", "1"});
+  EXPECT_EQ(xdotool.wait(), 0) << xdotool.read_error_output();
+}
+
+std::string ShellWindow::window_tree() {
+  ChildProcess xwininfo("/usr/bin/xwininfo", {"-root", "-tree"});
+  std::string tree = xwininfo.read_rest();
+  xwininfo.wait();
+  return tree;
+}
+
+std::string ShellWindow::window_geometry() {
+  const std::string tree = window_tree();
+  const auto line_start = tree.find("\"Tapro\": (");
+  if (line_start == std::string::npos) return "no window titled Tapro in:\n" + tree;
+  const std::string line = tree.substr(line_start, tree.find('\n', line_start) - line_start);
+  const auto size_end = line.find('+');
+  return line.substr(line.rfind(' ', size_end) + 1, size_end - line.rfind(' ', size_end) - 1);
+}
+
+}  // namespace tapro::shell
