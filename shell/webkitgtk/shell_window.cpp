@@ -70,6 +70,24 @@ GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpoint
   return opened;
 }
 
+// The POS page's barcode scanner reads the camera. Only the shell's own
+// pages get it, and only a camera: a request that also wants a microphone,
+// or comes from another origin, is refused.
+gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request,
+                               gpointer data) {
+  const auto& platform = *static_cast<WebViewHost::Platform*>(data);
+  if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) return FALSE;
+  auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
+  if (is_own_page(platform, webkit_web_view_get_uri(view)) &&
+      webkit_user_media_permission_is_for_video_device(media) &&
+      !webkit_user_media_permission_is_for_audio_device(media)) {
+    webkit_permission_request_allow(request);
+  } else {
+    webkit_permission_request_deny(request);
+  }
+  return TRUE;
+}
+
 }  // namespace
 
 void open_main_window(WebViewHost::Platform& platform) {
@@ -91,6 +109,8 @@ void open_main_window(WebViewHost::Platform& platform) {
                                             platform.content_manager.get(), nullptr));
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &platform);
   g_signal_connect(view, "create", G_CALLBACK(on_create), &platform);
+  webkit_settings_set_enable_media_stream(webkit_web_view_get_settings(view), TRUE);
+  g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), &platform);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   platform.main_window = window;
   platform.main_view = view;
