@@ -12,7 +12,8 @@ export function firstMatchingIcon(
   return hit ? hit[1] : fallback;
 }
 
-const DRINK_ICONS: readonly IconRule[] = [
+// The rules the POS category buttons share with the cards, in their order.
+export const BEER_TO_TEQUILA: readonly IconRule[] = [
   [["beer"], "🍺"],
   [["wine"], "🍷"],
   [["cocktail"], "🍸"],
@@ -21,6 +22,10 @@ const DRINK_ICONS: readonly IconRule[] = [
   [["gin"], "🌿"],
   [["rum"], "🏝️"],
   [["tequila"], "🌵"],
+];
+
+const DRINK_ICONS: readonly IconRule[] = [
+  ...BEER_TO_TEQUILA,
   [["liqueur", "cordial"], "🍯"],
   [["non", "soft", "soda"], "🥤"],
   [["coffee", "espresso"], "☕"],

@@ -20,6 +20,7 @@ import {
   populatePaymentModal,
   selectPaymentMethod,
 } from "./payment-form";
+import { amountEntered, PaymentPress } from "./payment-press";
 import { printTabReceipt } from "./receipt-preview";
 import { onPaymentComplete } from "./split-series";
 import { endSplit, splitPaymentInProgress, splitPaymentsRemain } from "./split-state";
@@ -30,9 +31,7 @@ interface PaymentAnswer {
   tab?: Tab;
 }
 
-// Set from the press until the service's answer, so that a second press
-// (or Enter) while the first is under way never charges twice.
-let paying = false;
+const press = new PaymentPress(() => [payButton()]);
 
 // Opened for the current tab, unless a split payment has filled the form.
 async function preparePaymentModal(): Promise<void> {
@@ -49,15 +48,8 @@ async function preparePaymentModal(): Promise<void> {
   }
 }
 
-// The amount typed, or null when it is missing, not a number, 0 or less.
-function amountEntered(field: HTMLInputElement): number | null {
-  const amount = field.value.trim() === "" ? NaN : Number(field.value);
-  return Number.isFinite(amount) && amount > 0 ? amount : null;
-}
-
 // True when the payment was recorded or queued offline.
 export async function handlePayment(): Promise<boolean> {
-  if (paying) return false;
   const tabId = currentTab;
   if (!tabId) {
     showToast("No tab selected", "error");
@@ -74,24 +66,11 @@ export async function handlePayment(): Promise<boolean> {
     return false;
   }
   const method = chosenMethod;
-  paying = true;
-  payButton()!.disabled = true;
-  try {
-    const answer = (await recordPayment({
-      tab_id: tabId,
-      amount,
-      payment_method: method,
-    })) as PaymentAnswer;
-    await paymentRecorded(tabId, amount, method, answer);
-    return true;
-  } catch (error) {
-    console.error("Payment failed", error);
-    showToast("Payment failed", "error");
-    return false;
-  } finally {
-    paying = false;
-    payButton()!.disabled = false;
-  }
+  return press.run(
+    () =>
+      recordPayment({ tab_id: tabId, amount, payment_method: method }) as Promise<PaymentAnswer>,
+    (answer) => paymentRecorded(tabId, amount, method, answer),
+  );
 }
 
 async function paymentRecorded(

@@ -1,21 +1,14 @@
 // What the POS grid shows of the drinks list: its category buttons and their
 // icons, the drinks a search and a category let through, and the drink the
 // Enter key (a keyboard-wedge scanner's last key) picks.
-import { firstMatchingIcon, type IconRule } from "../backoffice/drink-icons";
+import { BEER_TO_TEQUILA, firstMatchingIcon, type IconRule } from "../backoffice/drink-icons";
 import type { Drink } from "../records/catalogue";
 
 export const ALL = "All";
 export const OTHER = "Other";
 
 const CATEGORY_ICONS: readonly IconRule[] = [
-  [["beer"], "🍺"],
-  [["wine"], "🍷"],
-  [["cocktail"], "🍸"],
-  [["spirit", "whiskey", "bourbon"], "🥃"],
-  [["vodka"], "🧊"],
-  [["gin"], "🌿"],
-  [["rum"], "🏝️"],
-  [["tequila"], "🌵"],
+  ...BEER_TO_TEQUILA,
   [["non", "soft"], "🥤"],
   [["coffee"], "☕"],
   [["juice"], "🧃"],

@@ -12,6 +12,7 @@ import type { WalkInCartLine } from "../records/walk-in";
 import { reloadDrinks } from "./floor-refresh";
 import { cartTotalCents, centsToAmount } from "./money";
 import { defaultMethod, markSelectedMethod, renderMethodOptions } from "./payment-methods";
+import { amountEntered, PaymentPress } from "./payment-press";
 import { emptyWalkInCart } from "./walk-in-cart";
 import { forgetWalkInAttempts, recordWalkInSale } from "./walk-in-sale";
 import { walkInCart } from "./walk-in-state";
@@ -24,12 +25,12 @@ export type PrintWalkInReceipt = (
 ) => void;
 
 let chosenMethod = "cash";
-let paying = false;
 let printReceipt: PrintWalkInReceipt | null = null;
 
 const amountField = () => document.getElementById("walkin-payment-amount") as HTMLInputElement;
-const payButtons = () =>
-  document.querySelectorAll<HTMLButtonElement>("#walkin-payment-modal [data-pays]");
+const press = new PaymentPress(() =>
+  document.querySelectorAll<HTMLButtonElement>("#walkin-payment-modal [data-pays]"),
+);
 
 export function processWalkInPayment(): void {
   if (walkInCart.length === 0) {
@@ -71,52 +72,41 @@ export function selectWalkInPaymentMethod(key: string): void {
   markSelectedMethod(document.getElementById("walkin-payment-modal")!, key);
 }
 
-function enteredAmount(): number {
-  return parseFloat(amountField()?.value ?? "");
-}
-
-// True when the whole sale is recorded (or queued offline). The pay
-// buttons stay disabled from the press until the answer, so that one sale
-// is never sent twice.
+// True when the whole sale is recorded (or queued offline).
 export async function handleWalkInPayment(): Promise<boolean> {
-  if (paying) return false;
-  const amount = enteredAmount();
-  if (!Number.isFinite(amount) || amount <= 0) {
+  const field = amountField();
+  const amount = field ? amountEntered(field) : null;
+  if (amount === null) {
     showToast("Invalid amount", "error");
     return false;
   }
-  paying = true;
-  payButtons().forEach((button) => (button.disabled = true));
-  try {
-    await recordWalkInSale(walkInCart, chosenMethod);
-  } catch (error) {
-    console.error("Walk-in sale failed", error);
-    showToast("Payment failed", "error");
-    return false;
-  } finally {
-    paying = false;
-    payButtons().forEach((button) => (button.disabled = false));
-  }
+  const method = chosenMethod;
+  return press.run(
+    () => recordWalkInSale(walkInCart, method),
+    () => saleRecorded(amount, method),
+  );
+}
+
+async function saleRecorded(amount: number, method: string): Promise<void> {
   forgetWalkInAttempts();
   showToast("Payment processed - Walk-in sale complete!", "success");
   const shown = formatCurrency(amount);
   logActivity(
-    `Processed walk-in payment: ${shown} via ${chosenMethod}`,
+    `Processed walk-in payment: ${shown} via ${method}`,
     "payment",
     "walk-in",
-    `${shown} ${chosenMethod}`,
+    `${shown} ${method}`,
   );
   await reloadDrinks();
   hideModal("walkin-payment");
   emptyWalkInCart();
   highlightNavItem("pos");
   showPage("pos");
-  return true;
 }
 
 export function showWalkInPreviewBeforePay(): void {
-  if (paying || !printReceipt) return;
-  const amount = enteredAmount();
+  if (press.busy || !printReceipt) return;
+  const amount = parseFloat(amountField()?.value ?? "");
   hideModal("walkin-payment");
   printReceipt(
     [...walkInCart],

@@ -15,7 +15,7 @@ import {
   soldOf,
   stockOf,
 } from "./floor";
-import { cutService, queuedWrites } from "./till";
+import { cutService, queuedWrites, replayQueue } from "./till";
 
 describe("a night offline on the sales floor", () => {
   const browser = useChromium();
@@ -49,8 +49,7 @@ describe("a night offline on the sales floor", () => {
     expect(await queuedWrites(page)).toHaveLength(6);
 
     await restore();
-    await page.evaluate(() => window.dispatchEvent(new Event("online")));
-    await expect.poll(() => queuedWrites(page), { timeout: 20_000 }).toHaveLength(0);
+    await replayQueue(page);
 
     const onService = await serviceTabOf(floor, "Eve");
     expect(onService.orders).toHaveLength(4);

@@ -17,7 +17,7 @@ import {
   stockOf,
   walkInCart,
 } from "./floor";
-import { cutService, isServiceRequest, queuedWrites } from "./till";
+import { cutService, isServiceRequest, loseFirstAnswer, queuedWrites, replayQueue } from "./till";
 
 const CATALOGUE = [
   { name: "Lager", price: 3.5, stock: 10 },
@@ -69,17 +69,10 @@ describe("sales that neither vanish nor double", () => {
     await restore();
 
     // The service takes the first replayed write, but its answer is lost.
-    let flapped = false;
-    await page.context().route(isServiceRequest, async (route: Route) => {
-      if (flapped || route.request().method() !== "POST") return route.continue();
-      flapped = true;
-      await route.fetch();
-      return route.abort("connectionreset");
-    });
-    await page.evaluate(() => window.dispatchEvent(new Event("online")));
-    await expect.poll(() => queuedWrites(page), { timeout: 20_000 }).toHaveLength(0);
+    const flapped = await loseFirstAnswer(page.context(), (request) => request.method() === "POST");
+    await replayQueue(page);
 
-    expect(flapped).toBe(true);
+    expect(flapped()).toBe(true);
     expect([await stockOf(floor, "Cola"), await soldOf(floor, "Cola")]).toEqual([18, 2]);
     expect([await stockOf(floor, "Lager"), await soldOf(floor, "Lager")]).toEqual([9, 1]);
   });

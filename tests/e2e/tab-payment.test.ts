@@ -1,7 +1,7 @@
 // Taking payment on a tab through the details and payment modals: part and
 // then the rest, a split bill of three, a payment pressed twice, and one
 // taken offline.
-import type { Page, Route } from "playwright-core";
+import type { Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 
 import { newBusiness, type TestBusiness } from "./accounts";
@@ -9,7 +9,7 @@ import { openApp, signIn } from "./app-page";
 import { useChromium } from "./browser";
 import { expectToast } from "./floor";
 import { tabOnService, tabWithOrders } from "./tab-fixtures";
-import { cutService, isServiceRequest, queuedWrites } from "./till";
+import { cutService, loseFirstAnswer, queuedWrites, replayQueue } from "./till";
 
 // The service's answers to the payments the page sends.
 function paymentsAnswered(page: Page): number[] {
@@ -138,17 +138,11 @@ describe("taking payment", () => {
     await restore();
 
     // The service records the replayed payment, but its answer is lost.
-    let flapped = false;
-    await page.context().route(isServiceRequest, async (route: Route) => {
-      const isPayment = new URL(route.request().url()).pathname.endsWith("/payments");
-      if (flapped || !isPayment) return route.continue();
-      flapped = true;
-      await route.fetch();
-      return route.abort("connectionreset");
-    });
-    await page.evaluate(() => window.dispatchEvent(new Event("online")));
-    await expect.poll(() => queuedWrites(page), { timeout: 20_000 }).toHaveLength(0);
-    expect(flapped).toBe(true);
+    const flapped = await loseFirstAnswer(page.context(), (request) =>
+      new URL(request.url()).pathname.endsWith("/payments"),
+    );
+    await replayQueue(page);
+    expect(flapped()).toBe(true);
     expect((await tabOnService(business, tabId)).tab).toMatchObject({
       status: "open",
       paid_amount: 4,

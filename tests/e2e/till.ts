@@ -1,7 +1,8 @@
 // Driving a till's core from a browser test: its request functions and
 // stores (`window.taproCore`), its offline queue, and cutting it off from
 // the service while the page itself stays reachable.
-import type { BrowserContext, Page, Route } from "playwright-core";
+import type { BrowserContext, Page, Request, Route } from "playwright-core";
+import { expect } from "vitest";
 
 // A page served from this machine calls the service on this port.
 const SERVICE_PORT = "3000";
@@ -51,4 +52,28 @@ export function signedIn(page: Page): Promise<boolean> {
       (window as unknown as { taproCore: { currentUser(): unknown } }).taproCore.currentUser() !==
         null,
   );
+}
+
+// The service takes the first write that `matches`, but its answer never
+// reaches the till (the network drops mid-request). Answers whether that
+// has happened yet.
+export async function loseFirstAnswer(
+  context: BrowserContext,
+  matches: (request: Request) => boolean,
+): Promise<() => boolean> {
+  let lost = false;
+  await context.route(isServiceRequest, async (route: Route) => {
+    if (lost || !matches(route.request())) return route.continue();
+    lost = true;
+    await route.fetch();
+    return route.abort("connectionreset");
+  });
+  return () => lost;
+}
+
+// Tells the till its link is back and waits until every queued write has
+// reached the service.
+export async function replayQueue(page: Page): Promise<void> {
+  await page.evaluate(() => window.dispatchEvent(new Event("online")));
+  await expect.poll(() => queuedWrites(page), { timeout: 20_000 }).toHaveLength(0);
 }
