@@ -1,0 +1,128 @@
+// Shared by the benchmarks of the web screens: a release service on port
+// 3000 (the port a page served from this machine calls) and a site server,
+// businesses made through the operator, requests sent in parallel, Chromium,
+// and timings taken on the page's own clock.
+import { spawn } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { createInterface } from "node:readline";
+import { chromium } from "playwright-core";
+
+const release = process.env.TAPRO_RELEASE_DIR ?? "build/release";
+const SERVICE = "http://localhost:3000";
+const OPERATOR_PASSWORD = "bench operator password";
+
+function start(program, args) {
+  const child = spawn(program, args, { stdio: ["ignore", "pipe", "inherit"] });
+  const listening = new Promise((resolve, reject) => {
+    child.once("exit", (code) => reject(new Error(`${program} exited with ${code}`)));
+    createInterface({ input: child.stdout }).on("line", (line) => {
+      const match = /listening on (http:\/\/\S+)/.exec(line);
+      if (match) resolve(match[1]);
+    });
+  });
+  return { child, listening };
+}
+
+// Starts the site server, the service on a fresh database and Chromium;
+// `stop` ends them all.
+export async function startBench() {
+  const folder = mkdtempSync(join(tmpdir(), "tapro-bench-"));
+  const site = start(join(release, "site/tapro-site"), ["--listen=127.0.0.1:0", "--root=www"]);
+  const siteUrl = await site.listening;
+  const service = start(join(release, "service/tapro-service"), [
+    "--listen=127.0.0.1:3000",
+    `--database=sqlite:${join(folder, "bench.db")}`,
+    `--allowed-origin=${siteUrl}`,
+    `--operator-password=${OPERATOR_PASSWORD}`,
+  ]);
+  await service.listening;
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM_PATH ?? "/usr/bin/chromium",
+    args: ["--headless", "--no-sandbox", "--disable-gpu"],
+  });
+  const stop = async () => {
+    await browser.close();
+    site.child.kill();
+    service.child.kill();
+    rmSync(folder, { recursive: true, force: true });
+  };
+  return { siteUrl, browser, stop };
+}
+
+export async function call(method, path, token, body) {
+  const response = await fetch(SERVICE + path, {
+    method,
+    headers: {
+      "Content-Type": "application/json",
+      ...(token && { Authorization: `Bearer ${token}` }),
+    },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  if (!response.ok) {
+    throw new Error(`${method} ${path}: ${response.status} ${await response.text()}`);
+  }
+  return response.json();
+}
+
+// Sends `count` requests made by `make`, eight at a time.
+export async function inParallel(count, make) {
+  let next = 0;
+  const worker = async () => {
+    while (next < count) await make(next++);
+  };
+  await Promise.all(Array.from({ length: 8 }, worker));
+}
+
+// A new business made by the operator: its owner's account and token.
+export async function newBusiness(name) {
+  const operator = await call("POST", "/super-admin/login", null, {
+    username: "operator",
+    password: OPERATOR_PASSWORD,
+  });
+  const admin = { username: `${name}@example.com`, password: "bench-owner-password" };
+  await call("POST", "/super-admin/businesses", operator.token, {
+    name,
+    owner_email: admin.username,
+    owner_password: admin.password,
+    plan_id: null,
+  });
+  const { access_token: token } = await call("POST", "/auth/login", null, admin);
+  return { admin, token };
+}
+
+// A page of the application with the account signed in.
+export async function signedInPage(browser, siteUrl, account) {
+  const page = await browser.newPage({ viewport: { width: 1366, height: 768 } });
+  await page.goto(`${siteUrl}/app`);
+  await page.fill("#login-username", account.username);
+  await page.fill("#login-password", account.password);
+  await page.click("#login-form button[type=submit]");
+  return page;
+}
+
+export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// Milliseconds from `action` (script text run in the page) to the next
+// frame after `done` (an expression) holds, on the page's own clock, so
+// that no round trip to the benchmark is counted.
+export function timeInPage(page, action, done) {
+  return page.evaluate(
+    ([action, done]) =>
+      new Promise((resolve) => {
+        const start = performance.now();
+        new Function(action)();
+        const check = () => {
+          if (!new Function(`return (${done})`)()) return requestAnimationFrame(check);
+          requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start)));
+        };
+        check();
+      }),
+    [action, done],
+  );
+}
+
+// Script text that clicks the navigation item of `page`.
+export const navigateTo = (page) =>
+  `document.querySelector('.nav-item[data-page="${page}"]').click()`;
