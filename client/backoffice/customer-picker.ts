@@ -3,14 +3,11 @@
 import { bindActions } from "../core/delegated-actions";
 import { html, setHtml } from "../core/html";
 import { customers } from "../core/list-state";
-import type { Customer } from "../records/catalogue";
+import { customerMatches, nameOf, usableId } from "./customer-rules";
 
 const select = () => document.getElementById("tab-customer-select") as HTMLSelectElement | null;
 const results = () => document.getElementById("customer-search-results");
 const search = () => document.getElementById("customer-search") as HTMLInputElement | null;
-
-const usableId = (customer: Customer) => Boolean(customer.id) && customer.id !== "undefined";
-const nameOf = (customer: Customer) => customer.name || "Unknown";
 
 export function populateCustomerDropdown(): void {
   const dropdown = select();
@@ -33,23 +30,12 @@ function showDropdown(): void {
   if (select()) select()!.hidden = false;
 }
 
-function matches(customer: Customer, text: string): boolean {
-  const lower = text.toLowerCase();
-  return (
-    nameOf(customer).toLowerCase().includes(lower) ||
-    String(customer.phone ?? "").includes(text) ||
-    String(customer.email ?? "")
-      .toLowerCase()
-      .includes(lower)
-  );
-}
-
 export function filterCustomers(): void {
   const text = search()?.value ?? "";
   const list = results();
   if (!list) return;
   if (text.trim() === "") return showDropdown();
-  const found = customers.filter((customer) => matches(customer, text));
+  const found = customers.filter((customer) => customerMatches(customer, text));
   setHtml(
     list,
     found.length === 0

@@ -2,5 +2,5 @@
 export interface Bar {
   id: string;
   name?: string;
-  location?: string;
+  location?: string | null;
 }
