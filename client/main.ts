@@ -25,6 +25,7 @@ import { onReplayApplied } from "./core/sync-replay";
 import { setupTitleBar } from "./core/title-bar";
 import { loadAllData } from "./core/working-lists";
 import { setupSalesFloor } from "./sales";
+import { setupBackOfficePeople } from "./backoffice/people";
 
 // A session the service refused ends in the sign-out.
 onSessionEnd(logout);
@@ -39,6 +40,7 @@ onConnectivityChange((reachable) => {
 
 registerPage("settings", { show: renderSettingsPage });
 setupSalesFloor();
+setupBackOfficePeople();
 exposeCore();
 setupTitleBar();
 setupOfflineStatus();

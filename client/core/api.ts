@@ -154,6 +154,7 @@ export const fetchBars = () => readList<Bar>("/bars");
 
 export const createCustomer = (data: object) => fetchAPI("/customers", post(data));
 export const updateCustomer = (id: string, data: object) => fetchAPI(`/customers/${id}`, put(data));
+export const deleteCustomer = (id: string) => fetchAPI(`/customers/${id}`, remove);
 export const createTab = (data: { customer_id: string; id?: string }) =>
   fetchAPI(`/customers/${data.customer_id}/open-tab`, post({ ...data, ...barBody() }));
 export const updateTab = (tabId: string, data: { pinned: boolean }) =>
@@ -187,6 +188,9 @@ export const deleteWarehouseItem = (id: string) => fetchAPI(`/warehouse/${id}`, 
 export const transferWarehouseStock = (data: object) => fetchAPI("/warehouse/transfer", post(data));
 export const createUser = (data: object) => fetchAPI("/users", post(data));
 export const deleteUser = (id: string) => fetchAPI(`/users/${id}`, remove);
+export const createBar = (data: object) => fetchAPI("/bars", post(data));
+export const updateBar = (id: string, data: object) => fetchAPI(`/bars/${id}`, put(data));
+export const deleteBar = (id: string) => fetchAPI(`/bars/${id}`, remove);
 export const saveSetting = (key: string, value: string) =>
   fetchAPI(`/settings/${key}`, put({ value }));
 export const updateUser = (id: string, data: object) => fetchAPI(`/users/${id}`, put(data));

@@ -31,3 +31,10 @@ export class RequestError extends Error {
 export function isUnreachable(error: unknown): boolean {
   return error instanceof RequestError && error.kind === "unreachable";
 }
+
+// What to tell the user about a failure: the service's own words when it
+// gave any (the reason it refused), else the request path's text.
+export function failureText(error: unknown): string {
+  if (error instanceof RequestError) return error.serviceMessage ?? error.message;
+  return error instanceof Error ? error.message : String(error);
+}

@@ -24,6 +24,16 @@ const PAYMENT_METHODS = [
   { key: "airtel_money", label: "📱 Airtel Money", hint: "Accept Airtel Money mobile payments" },
 ];
 
+// Sections other modules draw into their container once the page is drawn.
+const sectionRenderers = new Map<string, (container: HTMLElement) => void>();
+
+export function registerSettingsSection(
+  containerId: string,
+  render: (container: HTMLElement) => void,
+): void {
+  sectionRenderers.set(containerId, render);
+}
+
 function section(title: string, body: SafeHtml): SafeHtml {
   return html`<section class="settings-section">
     <h3>${title}</h3>
@@ -204,6 +214,10 @@ export function renderSettingsPage(): void {
     </div>`,
   );
   bindSettingsPage();
+  for (const [containerId, render] of sectionRenderers) {
+    const container = document.getElementById(containerId);
+    if (container) render(container);
+  }
   updateSettingsDisplay();
   startTimeUpdate();
 }
