@@ -84,6 +84,16 @@ describe("the customers page", () => {
     expect(stored).toMatchObject({ name: "Ann Banda", trust_level: 1, max_unpaid_limit: 100 });
     expect(stored.email).toBe("ann.banda@lakeside.example");
 
+    const actions = async () =>
+      (await business.api<Array<{ action: string }>>("GET", "/audit-logs")).map(
+        (entry) => entry.action,
+      );
+    await expect
+      .poll(actions)
+      .toEqual(
+        expect.arrayContaining([`Created customer: ${name}`, "Updated customer: Ann Banda"]),
+      );
+
     await card.locator("[data-action=remove]").click();
     await expect.poll(() => toastText(page)).toBe("Customer deleted");
     await expect.poll(() => page.locator("#customers-total").textContent()).toBe("0");
