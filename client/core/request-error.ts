@@ -33,8 +33,10 @@ export function isUnreachable(error: unknown): boolean {
 }
 
 // What to tell the user about a failure: the service's own words when it
-// gave any (the reason it refused), else the request path's text.
+// gave any (the reason it refused), else the request path's text; a write
+// that never reached the service says so rather than a browser's wording.
 export function failureText(error: unknown): string {
+  if (isUnreachable(error)) return "The service cannot be reached";
   if (error instanceof RequestError) return error.serviceMessage ?? error.message;
   return error instanceof Error ? error.message : String(error);
 }
