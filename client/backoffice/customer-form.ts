@@ -18,8 +18,8 @@ import {
   customerFields,
   DEFAULT_CREDIT_LIMIT,
   DEFAULT_TRUST_LEVEL,
+  formTrustLevel,
   TRUST_LEVEL_OPTIONS,
-  trustLevelOf,
 } from "./customer-rules";
 
 const ADD_TEXT = "Add Bartender/Waiter";
@@ -57,7 +57,7 @@ export function editCustomer(customerId: string): void {
     name: customer.name ?? "",
     phone: String(customer.phone ?? ""),
     email: String(customer.email ?? ""),
-    "trust-level": String(trustLevelOf(customer)),
+    "trust-level": String(formTrustLevel(customer)),
     "credit-limit": String(creditLimitOf(customer)),
   });
   void showModal("customer");

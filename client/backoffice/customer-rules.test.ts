@@ -5,6 +5,7 @@ import {
   creditLimitOf,
   customerFields,
   customerMatches,
+  formTrustLevel,
   trustBadge,
   trustLevelOf,
 } from "./customer-rules";
@@ -30,6 +31,17 @@ describe("trust badges", () => {
     ];
     expect(trustLevelOf(list[0])).toBe(1);
     expect(countTrusted(list)).toBe(2);
+  });
+});
+
+describe("the form's trust level", () => {
+  it.each([
+    [undefined, 1],
+    [0, 1],
+    [3, 3],
+    [7, 4],
+  ])("a stored level %j opens as %i", (trust_level, shown) => {
+    expect(formTrustLevel({ id: "a", trust_level })).toBe(shown);
   });
 });
 

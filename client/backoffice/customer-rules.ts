@@ -29,6 +29,12 @@ export function trustLevelOf(customer: Customer): number {
   return customer.trust_level == null || Number.isNaN(level) ? DEFAULT_TRUST_LEVEL : level;
 }
 
+// The form offers levels 1 to 4 only: a stored level outside them opens on
+// the nearest one, so that saving the form never drops it to an empty choice.
+export function formTrustLevel(customer: Customer): number {
+  return Math.min(4, Math.max(1, Math.trunc(trustLevelOf(customer))));
+}
+
 export function trustBadge(level: number): TrustBadge {
   if (level >= 4) return { label: "VIP", className: "gold" };
   if (level === 3) return { label: "Trusted", className: "silver" };

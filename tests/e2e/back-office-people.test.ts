@@ -28,12 +28,17 @@ const squeezed = (list: string[]) => list.map((text) => text.replace(/\s+/g, " "
 describe("the customers page", () => {
   const browser = useChromium();
 
-  async function fillCustomer(page: Page, fields: Partial<Record<string, string>>) {
+  // Pressed twice on purpose where a double press must still save once.
+  async function fillCustomer(
+    page: Page,
+    fields: Partial<Record<string, string>>,
+    press: "click" | "dblclick" = "click",
+  ) {
     for (const [id, value] of Object.entries(fields)) {
       if (id === "trust-level") await page.selectOption("#customer-form-trust-level", value!);
       else await page.fill(`#customer-form-${id}`, value!);
     }
-    await page.click("#customer-form-save");
+    await page[press]("#customer-form-save");
   }
 
   it("adds, finds, edits and removes a bartender", async () => {
@@ -50,13 +55,17 @@ describe("the customers page", () => {
     await expect.poll(() => toastText(page)).toBe("Name is required");
 
     const name = "<b>Ann</b> & Co";
-    await fillCustomer(page, {
-      name,
-      email: "ann.banda@lakeside.example",
-      phone: "0999 123",
-      "trust-level": "3",
-      "credit-limit": "250",
-    });
+    await fillCustomer(
+      page,
+      {
+        name,
+        email: "ann.banda@lakeside.example",
+        phone: "0999 123",
+        "trust-level": "3",
+        "credit-limit": "250",
+      },
+      "dblclick",
+    );
     await expect.poll(() => toastText(page)).toBe("Customer added");
     await expect.poll(() => page.locator("#customers-total").textContent()).toBe("1");
     expect(await page.locator("#customers-trusted").textContent()).toBe("1");
@@ -80,7 +89,9 @@ describe("the customers page", () => {
     await expect.poll(() => card.locator("strong").textContent()).toBe("Ann Banda");
     expect(await card.locator(".trust-badge").textContent()).toBe("New");
     expect(await page.locator("#customers-trusted").textContent()).toBe("0");
-    const [stored] = await business.api<ServiceRecord[]>("GET", "/customers");
+    const list = await business.api<ServiceRecord[]>("GET", "/customers");
+    expect(list).toHaveLength(1);
+    const [stored] = list;
     expect(stored).toMatchObject({ name: "Ann Banda", trust_level: 1, max_unpaid_limit: 100 });
     expect(stored.email).toBe("ann.banda@lakeside.example");
 
