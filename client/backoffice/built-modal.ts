@@ -27,7 +27,7 @@ export function openBuiltModal(modal: BuiltModal): HTMLElement {
         <h3 id="${modal.id}-title">${modal.title}</h3>
         <button type="button" class="modal-close" data-action="close" aria-label="Close">×</button>
       </div>
-      <div class="modal-body">${modal.body}</div>
+      <div class="modal-body warehouse-modal-body">${modal.body}</div>
       <div class="modal-footer">${modal.footer}</div>
     </div>`,
   );

@@ -75,7 +75,7 @@ function formBody(item: WarehouseItem | undefined): SafeHtml {
     <label for="transfer-quantity">Quantity</label>
     <input id="transfer-quantity" type="number" min="0" step="1" value="0" />
     <label for="transfer-notes">Notes</label>
-    <textarea id="transfer-notes" rows="2" placeholder="Optional notes"></textarea>`;
+    <textarea id="transfer-notes" class="warehouse-textarea" rows="2" placeholder="Optional notes"></textarea>`;
 }
 
 function onTypeChange(): void {
