@@ -9,6 +9,7 @@ import "./styles/sales-floor.css";
 import "./styles/sales-modals.css";
 import "./styles/receipt.css";
 import "./styles/scanner.css";
+import "./styles/warehouse.css";
 
 import { onConnectivityChange } from "./core/connectivity";
 import { exposeCore } from "./core/core-handle";
@@ -26,6 +27,7 @@ import { setupTitleBar } from "./core/title-bar";
 import { loadAllData } from "./core/working-lists";
 import { setupSalesFloor } from "./sales";
 import { setupBackOfficePeople } from "./backoffice/people";
+import { setupWarehouse } from "./backoffice/warehouse";
 
 // A session the service refused ends in the sign-out.
 onSessionEnd(logout);
@@ -41,6 +43,7 @@ onConnectivityChange((reachable) => {
 registerPage("settings", { show: renderSettingsPage });
 setupSalesFloor();
 setupBackOfficePeople();
+setupWarehouse();
 exposeCore();
 setupTitleBar();
 setupOfflineStatus();
