@@ -4,6 +4,7 @@ import { fetchDrinks, transferWarehouseStock } from "../core/api";
 import { html, setHtml, type SafeHtml } from "../core/html";
 import { bars, drinks, setDrinks, warehouseItems } from "../core/list-state";
 import { redrawIfShown } from "../core/navigation";
+import { failureText } from "../core/request-error";
 import { showToast } from "../core/toast";
 import type { WarehouseItem } from "../records/catalogue";
 import { closeBuiltModal, fieldValue, openBuiltModal } from "./built-modal";
@@ -171,7 +172,7 @@ export async function submitTransfer(): Promise<void> {
     void refreshDrinks();
   } catch (error) {
     console.error("A stock transfer failed", error);
-    showToast(`Transfer failed: ${(error as Error)?.message || "Unknown error"}`, "error");
+    showToast(`Transfer failed: ${failureText(error)}`, "error");
   } finally {
     sending = false;
   }
