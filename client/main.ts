@@ -9,6 +9,7 @@ import "./styles/sales-floor.css";
 import "./styles/sales-modals.css";
 import "./styles/receipt.css";
 import "./styles/scanner.css";
+import "./styles/catalogue.css";
 
 import { onConnectivityChange } from "./core/connectivity";
 import { exposeCore } from "./core/core-handle";
@@ -24,6 +25,7 @@ import { logout } from "./core/sign-out";
 import { onReplayApplied } from "./core/sync-replay";
 import { setupTitleBar } from "./core/title-bar";
 import { loadAllData } from "./core/working-lists";
+import { setupCatalogue } from "./backoffice";
 import { setupSalesFloor } from "./sales";
 
 // A session the service refused ends in the sign-out.
@@ -39,6 +41,7 @@ onConnectivityChange((reachable) => {
 
 registerPage("settings", { show: renderSettingsPage });
 setupSalesFloor();
+setupCatalogue();
 exposeCore();
 setupTitleBar();
 setupOfflineStatus();
