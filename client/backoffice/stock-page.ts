@@ -2,11 +2,10 @@
 // controls, barcode actions, row selection for labels, the export and
 // "+ Add Item". Only the rows in sight are drawn; the selection is kept as
 // a set of ids, so ticking "Select All" ticks hidden rows too.
-import { fetchDrinks } from "../core/api";
 import { formatCurrency } from "../core/currency";
 import { bindActions } from "../core/delegated-actions";
 import { html, setHtml, type SafeHtml } from "../core/html";
-import { drinks, setDrinks } from "../core/list-state";
+import { drinks } from "../core/list-state";
 import { currentPage } from "../core/navigation";
 import { can } from "../core/roles";
 import { currentUser } from "../core/session-state";
@@ -14,6 +13,7 @@ import { VirtualGrid } from "../core/virtual-grid";
 import type { Drink } from "../records/catalogue";
 import { printAllBarcodes, printBarcode, printSelectedBarcodes } from "./barcode-labels";
 import { filterStockDrinks } from "./catalogue-filter";
+import { readCatalogue } from "./catalogue-refresh";
 import { adjustStock, deleteDrink, regenerateBarcode, updateStockManual } from "./drink-changes";
 import { showDrinkModal } from "./drink-form";
 import { exportStockList } from "./stock-export";
@@ -171,8 +171,7 @@ function bindPage(page: HTMLElement): void {
 
 // Fetches the list again; the table follows if the page is still shown.
 export async function loadDrinksForInventory(): Promise<void> {
-  setDrinks(await fetchDrinks());
-  if (currentPage === "inventory") redrawTable(true);
+  if ((await readCatalogue()) && currentPage === "inventory") redrawTable(true);
 }
 
 function drawPage(): void {
