@@ -46,7 +46,7 @@ function renderDrinkCard(drink: Drink): SafeHtml {
     <div class="menu-card-name">${drink.name}</div>
     <div class="menu-card-category">${category || "Uncategorized"}</div>
     <div class="menu-card-price">${formatCurrency(drink.price)}</div>
-    <span class="stock-level stock-${level.level}">${level.text} (${stock})</span>
+    <span class="stock-level stock-${level.level}">${level.text}</span>
     <div class="menu-card-barcode">${(drink.barcode as string | undefined) || "-"}</div>
     <button type="button" class="btn btn-primary btn-block" data-action="add" ${out ? "disabled" : ""}>
       ${out ? "Out of Stock" : "Add to Tab"}

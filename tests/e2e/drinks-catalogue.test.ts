@@ -52,6 +52,9 @@ describe("the drinks catalogue", () => {
 
     await page.click("[data-action=add-item]");
     expect(await page.locator("#drink-modal-title").textContent()).toBe("Add Drink");
+    await fillDrinkForm(page, { "drink-name": "Pale, Hazy" });
+    await page.click("#drink-save-btn");
+    await expectToast(page, "Name and price are required");
     await fillDrinkForm(page, {
       "drink-name": "Pale, Hazy",
       "drink-price": "0",
