@@ -3,6 +3,7 @@
 // Enter key (a keyboard-wedge scanner's last key) picks.
 import { BEER_TO_TEQUILA, firstMatchingIcon, type IconRule } from "../backoffice/drink-icons";
 import type { Drink } from "../records/catalogue";
+import { findDrinkByBarcode } from "./barcode-lookup";
 
 export const ALL = "All";
 export const OTHER = "Other";
@@ -70,7 +71,7 @@ export function drinkForEnter(
 ): Drink | "none" | "several" | null {
   const text = typed.trim();
   if (!text) return null;
-  const byBarcode = drinks.find((drink) => drink.barcode === text);
+  const byBarcode = findDrinkByBarcode(text, drinks);
   if (byBarcode) return byBarcode;
   const lower = text.toLowerCase();
   const names = keysOf(drinks).names;
