@@ -50,6 +50,7 @@ async function measure(browser, site, admin) {
     figures.menuKey.push(
       await timeInPage(page, typeInto("drinks-search", `drink 1${run}`), "true"),
     );
+    const listRead = page.waitForResponse((answer) => answer.url().includes("/drinks"));
     figures.stock.push(
       await timeInPage(
         page,
@@ -57,8 +58,10 @@ async function measure(browser, site, admin) {
         "document.querySelector('.inventory-row[data-drink-id]')",
       ),
     );
-    // Let the list read that follows the Stock page's drawing settle.
-    await page.waitForTimeout(1500);
+    // The page reads the list again after drawing it: let that redraw
+    // settle before the keystroke.
+    await listRead;
+    await page.waitForTimeout(500);
     figures.stockKey.push(
       await timeInPage(page, typeInto("inventory-search", `br00${run}`), "true"),
     );

@@ -54,9 +54,11 @@ export function filterMenuDrinks(list: readonly Drink[], search: string, key: st
 
 // Stock: the search text in the name, the barcode or the category.
 export function filterStockDrinks(list: readonly Drink[], search: string): Drink[] {
+  // The keys are made even for an empty search, when the page is drawn,
+  // so that the first keystroke finds them ready.
+  const { names, categories, barcodes } = keysOf(list);
   const text = search.toLowerCase();
   if (!text) return [...list];
-  const { names, categories, barcodes } = keysOf(list);
   return list.filter(
     (_, index) =>
       names[index].includes(text) ||
