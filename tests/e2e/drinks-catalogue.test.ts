@@ -171,7 +171,7 @@ describe("the drinks catalogue", () => {
       [
         { name: "Gin <b>Tonic</b>", price: 7, stock: 9, barcode: "5000112637722" },
         { name: "Rum", price: 6, stock: 9, barcode: "BR1234569" },
-        { name: "Water", price: 1, stock: 9, barcode: "BR0000008" },
+        { name: "Peanuts", price: 2, stock: 9 },
       ],
       [],
     );
@@ -182,6 +182,13 @@ describe("the drinks catalogue", () => {
     await (await findRow(page, "Gin <b>Tonic</b>")).locator("[data-action=tick]").check();
     await (await findRow(page, "Rum")).locator("[data-action=tick]").check();
     expect(await page.locator("#print-selected-btn").isEnabled()).toBe(true);
+    const selectAll = page.locator(".inventory-select-all");
+    const allTicked = () =>
+      selectAll.evaluateAll((boxes) => boxes.map((box) => (box as HTMLInputElement).checked));
+    expect(await allTicked()).toEqual([false, false]);
+    // Every row ticked (a drink without a barcode too) ticks both boxes.
+    await (await findRow(page, "Peanuts")).locator("[data-action=tick]").check();
+    expect(await allTicked()).toEqual([true, true]);
 
     const opening = page.context().waitForEvent("page");
     await page.click("[data-action=print-selected]");
@@ -198,6 +205,9 @@ describe("the drinks catalogue", () => {
     const local = (url: string) =>
       /^(about:|data:|blob:|http:\/\/(127\.0\.0\.1|localhost)[:/])/.test(url);
     expect(sent.filter((url) => !local(url))).toEqual([]);
+
+    await (await findRow(page, "Peanuts")).locator("[data-action=tick]").uncheck();
+    expect(await allTicked()).toEqual([false, false]);
   });
 
   it("puts a drink created under a bar of the business into that bar's catalogue", async () => {
