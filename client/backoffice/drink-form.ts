@@ -19,6 +19,7 @@ import { DEFAULT_DRINK_ICON, DRINK_CATEGORIES, ICON_TILES } from "./drink-choice
 let editingId: string | null = null;
 let stockShown: number | null = null;
 let chosenIcon = DEFAULT_DRINK_ICON;
+let saving = false;
 
 const field = (id: string) => document.getElementById(id) as HTMLInputElement | null;
 const categorySelect = () => document.getElementById("drink-category") as HTMLSelectElement | null;
@@ -232,12 +233,18 @@ export async function handleCreateDrink(): Promise<void> {
   if (!fields.name || Number.isNaN(fields.price)) {
     return showToast("Name and price are required", "error");
   }
+  // A second press while the first save is on its way would add the
+  // drink twice.
+  if (saving) return;
   const editing = editingId !== null;
+  saving = true;
   try {
     await requestOf(fields)();
   } catch (error) {
     console.error("Saving the drink failed", error);
     return showToast(editing ? "Failed to update drink" : "Failed to add drink", "error");
+  } finally {
+    saving = false;
   }
   showToast(editing ? "Drink updated" : "Drink added", "success");
   hideModal("drink");

@@ -60,9 +60,12 @@ describe("the drinks catalogue", () => {
       "drink-price": "0",
       "drink-stock": "7",
     });
-    await page.click("#drink-save-btn");
+    // A double press adds the drink once.
+    await page.dblclick("#drink-save-btn");
     await expectToast(page, "Drink added");
-    const added = (await serviceDrinks(floor)).find((drink) => drink.name === "Pale, Hazy")!;
+    const named = (await serviceDrinks(floor)).filter((drink) => drink.name === "Pale, Hazy");
+    expect(named).toHaveLength(1);
+    const added = named[0];
     expect(added).toMatchObject({
       price: 0,
       stock: 7,
@@ -93,10 +96,11 @@ describe("the drinks catalogue", () => {
     await expectToast(page, "Drink deleted");
     expect((await serviceDrinks(floor)).map((drink) => drink.name)).toEqual(["Sold Ale"]);
 
-    // A drink on a tab cannot go: the service says why.
+    // A drink put on a tab from its Menu card cannot go: the service says why.
     await openTabFor(page, "Ann");
-    await page.click(".nav-item[data-page=pos]");
-    await sellByClick(page, "Sold Ale");
+    await page.click(".nav-item[data-page=drinks]");
+    await page.fill("#drinks-search", "Sold Ale");
+    await page.locator(".menu-card", { hasText: "Sold Ale" }).locator("[data-action=add]").click();
     await expectToast(page, "Added Sold Ale");
     await openStockPage(page);
     await (await findRow(page, "Sold Ale")).locator("[data-action=delete]").click();
