@@ -1,7 +1,7 @@
 // The drink form (modal "drink"), for a new drink and for editing one:
 // `showDrinkModal`, `editDrink`, `generateNewBarcode` and its save,
 // `handleCreateDrink`.
-import { createDrink, updateDrink } from "../core/api";
+import { createDrink, updateDrink, updateDrinkStock } from "../core/api";
 import { scopedBarId } from "../core/current-bar";
 import { bindActions } from "../core/delegated-actions";
 import { html, setHtml } from "../core/html";
@@ -14,8 +14,7 @@ import { reloadCatalogue } from "./catalogue-refresh";
 import { DEFAULT_DRINK_ICON, DRINK_CATEGORIES, ICON_TILES } from "./drink-choices";
 
 // The drink being edited (null for a new one) and the stock its form was
-// filled with: a stock left as it was is not sent, so that sales rung on
-// other tills while the form was open are kept.
+// filled with.
 let editingId: string | null = null;
 let stockShown: number | null = null;
 let chosenIcon = DEFAULT_DRINK_ICON;
@@ -216,15 +215,22 @@ function readForm(): DrinkFields | null {
   };
 }
 
-// An edit sends the stock only when the field was changed.
+// An edit leaves the stock out of the drink's fields; a changed stock field
+// goes as a stock change from the figure the form was filled with, like the
+// Stock page's, so a sale rung elsewhere while the form was open is kept.
 function requestOf(fields: DrinkFields): () => Promise<unknown> {
   if (editingId === null) {
     const barId = scopedBarId();
     return () => createDrink(barId ? { ...fields, bar_id: barId } : fields);
   }
-  const id = editingId;
+  const [id, shown] = [editingId, stockShown];
   const { stock, ...rest } = fields;
-  return () => updateDrink(id, stock === stockShown ? rest : fields);
+  return async () => {
+    await updateDrink(id, rest);
+    if (stock !== shown) {
+      await updateDrinkStock(id, { stock: Math.max(0, stock), expected_stock: shown ?? 0 });
+    }
+  };
 }
 
 export async function handleCreateDrink(): Promise<void> {

@@ -73,7 +73,7 @@ describe("the drinks catalogue", () => {
     });
 
     // Edited from its Menu card; a stock sold meanwhile is kept by a form
-    // whose stock field was left alone.
+    // whose stock field was left alone, and its emptied barcode is renewed.
     await page.click(".nav-item[data-page=drinks]");
     await page.fill("#drinks-search", "Pale, Hazy");
     await page
@@ -87,6 +87,20 @@ describe("the drinks catalogue", () => {
     await expectToast(page, "Drink updated");
     const edited = (await serviceDrinks(floor)).find((drink) => drink.id === added.id)!;
     expect(edited).toMatchObject({ price: 4.25, stock: 6 });
+    // A stock typed into the form moves the stock by the difference from
+    // the figure it showed: 6 shown, 10 typed, one sold meanwhile gives 9.
+    await page
+      .locator(".menu-card", { hasText: "Pale, Hazy" })
+      .locator("[data-action=edit]")
+      .click();
+    expect(await page.inputValue("#drink-stock")).toBe("6");
+    await floor.business.api("PUT", `/drinks/${added.id}/stock`, { stock: 5, expected_stock: 6 });
+    await fillDrinkForm(page, { "drink-stock": "10" });
+    await page.click("#drink-save-btn");
+    await expectToast(page, "Drink updated");
+    await expect
+      .poll(async () => (await serviceDrinks(floor)).find((drink) => drink.id === added.id)!.stock)
+      .toBe(9);
     expect((edited as { barcode?: string }).barcode).not.toBe(
       (added as { barcode?: string }).barcode,
     );
