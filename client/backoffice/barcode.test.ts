@@ -11,8 +11,13 @@ describe("generateBarcode", () => {
     expect(generateBarcode(() => random)).toBe(code);
   });
 
-  it("always gives nine characters", () => {
-    for (let i = 0; i < 200; i++) expect(generateBarcode()).toMatch(/^BR\d{7}$/);
+  it("always gives nine characters whose last digit checks the others", () => {
+    for (let i = 0; i < 2000; i++) {
+      const code = generateBarcode();
+      expect(code).toMatch(/^BR\d{7}$/);
+      const digits = [...code.slice(2, 8)].reduce((sum, digit) => sum + Number(digit), 0);
+      expect(Number(code[8])).toBe((66 + 82 + digits) % 10);
+    }
   });
 });
 

@@ -28,3 +28,5 @@ export const CATEGORY_CHOICES: readonly CategoryChoice[] = [
   { value: "Cans", emoji: "🥫", tileTitle: "Cans" },
   { value: "Other", emoji: "📦", tileTitle: "Other" },
 ];
+
+export const DEFAULT_DRINK_ICON = "🍺";

@@ -9,7 +9,7 @@ import { can } from "../core/roles";
 import { currentUser } from "../core/session-state";
 import type { WarehouseItem } from "../records/catalogue";
 import { centsToAmount } from "../sales/money";
-import { VirtualGrid } from "../sales/virtual-grid";
+import { VirtualGrid } from "../core/virtual-grid";
 import { confirmDeleteWarehouseItem, showWarehouseItemModal } from "./warehouse-item-form";
 import { exportWarehouseList } from "./warehouse-export";
 import { showImportWarehouseModal } from "./warehouse-import-modal";

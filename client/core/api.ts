@@ -20,7 +20,7 @@ import {
   type TabOrders,
 } from "./pending-overlay";
 import { isUnreachable, RequestError } from "./request-error";
-import { fetchAPI, IDEMPOTENCY_HEADER } from "./service-client";
+import { fetchAPI, IDEMPOTENCY_HEADER, sendToService } from "./service-client";
 import { currentUser } from "./session-state";
 import { pendingWrites } from "./sync-queue";
 
@@ -181,6 +181,11 @@ export const updateDrinkStock = (
   data: { stock: number; expected_stock?: number },
   idempotencyKey?: string,
 ) => fetchAPI(`/drinks/${id}/stock`, { ...put(data), ...keyed(idempotencyKey) });
+export const updateDrinkBarcode = (id: string, barcode: string) =>
+  fetchAPI(`/drinks/${id}/barcode`, put({ barcode }));
+// Never queued offline: the answer (a 409 names the orders that keep the
+// drink) must be read now.
+export const sendDrinkDeletion = (id: string) => sendToService(`/drinks/${id}`, remove);
 export const createWarehouseItem = (data: object) => fetchAPI("/warehouse", post(data));
 export const updateWarehouseItem = (id: string, data: object) =>
   fetchAPI(`/warehouse/${id}`, put(data));

@@ -17,7 +17,7 @@ import {
   filterDrinks,
   getPOSCategoryIcon,
 } from "./pos-catalogue";
-import { VirtualGrid } from "./virtual-grid";
+import { VirtualGrid } from "../core/virtual-grid";
 import { availableQuantity, isWalkInMode } from "./walk-in-state";
 
 // What the screen hands on to the walk-in cart and the scanner.

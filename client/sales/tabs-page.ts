@@ -11,7 +11,7 @@ import { showToast } from "../core/toast";
 import type { TabListEntry } from "../records/tab";
 import { customerNameOf, initialOf, openTabsInOrder } from "./open-tabs";
 import { selectTab, type TabsPanelActions } from "./tabs-panel";
-import { VirtualGrid } from "./virtual-grid";
+import { VirtualGrid } from "../core/virtual-grid";
 
 export type TabFilter = "all" | "pinned" | "unpinned";
 

@@ -1,7 +1,7 @@
 // A grid of equal cards that draws only the rows in sight (and a few around
 // them), so that a catalogue of thousands of drinks costs no more per
 // keystroke or scroll than the few dozen cards on screen.
-import { html, setHtml, type SafeHtml } from "../core/html";
+import { html, setHtml, type SafeHtml } from "./html";
 
 export interface GridShape {
   minColumnWidth: number;
@@ -32,9 +32,11 @@ export class VirtualGrid<T> {
     this.resizeWatch.observe(viewport);
   }
 
-  setItems(items: readonly T[]): void {
+  // A new list starts at the top; the same list changed in place (a stock
+  // figure after a change) keeps the place the user scrolled to.
+  setItems(items: readonly T[], keepScroll = false): void {
     this.items = items;
-    this.viewport.scrollTop = 0;
+    if (!keepScroll) this.viewport.scrollTop = 0;
     this.drawnRange = "";
     this.draw();
   }
