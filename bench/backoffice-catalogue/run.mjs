@@ -6,11 +6,10 @@
 //   node bench/backoffice-catalogue/run.mjs        (after `make build`)
 //   DRINKS=5000 RUNS=5 node bench/backoffice-catalogue/run.mjs
 import {
-  call,
-  inParallel,
   median,
   navigateTo,
   newBusiness,
+  seedDrinks,
   signedInPage,
   startBench,
   timeInPage,
@@ -19,19 +18,9 @@ import {
 const bigCatalogue = Number(process.env.DRINKS ?? 20000);
 const runs = Number(process.env.RUNS ?? 7);
 
-const CATEGORIES = ["Beer", "Wine", "Cocktails", "Spirits", "Soft Drinks", "Coffee", "Juice"];
-
 async function seedBusiness(name, drinks) {
   const { admin, token } = await newBusiness(name);
-  await inParallel(drinks, (i) =>
-    call("POST", "/drinks", token, {
-      name: `Drink ${String(i).padStart(5, "0")}`,
-      price: 1 + (i % 40) / 4,
-      stock: i % 30,
-      category: CATEGORIES[i % CATEGORIES.length],
-      barcode: `BR${String(i).padStart(7, "0")}`,
-    }),
-  );
+  await seedDrinks(token, drinks, (i) => i % 30);
   return admin;
 }
 

@@ -92,6 +92,22 @@ export async function newBusiness(name) {
   return { admin, token };
 }
 
+const DRINK_CATEGORIES = ["Beer", "Wine", "Cocktails", "Spirits", "Soft Drinks", "Coffee", "Juice"];
+
+// `count` drinks named "Drink 00000" on, in seven categories, with prices
+// from 1 to 10.75 and internal barcodes; `stockOf(i)` gives each its stock.
+export function seedDrinks(token, count, stockOf) {
+  return inParallel(count, (i) =>
+    call("POST", "/drinks", token, {
+      name: `Drink ${String(i).padStart(5, "0")}`,
+      price: 1 + (i % 40) / 4,
+      stock: stockOf(i),
+      category: DRINK_CATEGORIES[i % DRINK_CATEGORIES.length],
+      barcode: `BR${String(i).padStart(7, "0")}`,
+    }),
+  );
+}
+
 // A page of the application with the account signed in.
 export async function signedInPage(browser, siteUrl, account) {
   const page = await browser.newPage({ viewport: { width: 1366, height: 768 } });

@@ -12,6 +12,7 @@ import {
   median,
   navigateTo,
   newBusiness,
+  seedDrinks,
   signedInPage,
   startBench,
   timeInPage,
@@ -21,19 +22,9 @@ const bigCatalogue = Number(process.env.DRINKS ?? 20000);
 const openTabs = Number(process.env.TABS ?? 300);
 const runs = Number(process.env.RUNS ?? 7);
 
-const CATEGORIES = ["Beer", "Wine", "Cocktails", "Spirits", "Soft Drinks", "Coffee", "Juice"];
-
 async function seedBusiness(name, drinks) {
   const { admin, token } = await newBusiness(name);
-  await inParallel(drinks, (i) =>
-    call("POST", "/drinks", token, {
-      name: `Drink ${String(i).padStart(5, "0")}`,
-      price: 1 + (i % 40) / 4,
-      stock: 1000,
-      category: CATEGORIES[i % CATEGORIES.length],
-      barcode: `BR${String(i).padStart(7, "0")}`,
-    }),
-  );
+  await seedDrinks(token, drinks, () => 1000);
   await inParallel(openTabs, async (i) => {
     const customer = await call("POST", "/customers", token, { name: `Guest ${i}` });
     await call("POST", `/customers/${customer.id}/open-tab`, token, { customer_id: customer.id });
