@@ -142,3 +142,13 @@ export function timeInPage(page, action, done) {
 // Script text that clicks the navigation item of `page`.
 export const navigateTo = (page) =>
   `document.querySelector('.nav-item[data-page="${page}"]').click()`;
+
+// Prints the figures of the large and the small case side by side with
+// their goals, as a Markdown table. `rows` are [label, key, goal in ms].
+export function printComparison(title, [bigName, smallName], rows, big, small) {
+  console.log(`\n| ${title} | ${bigName} | ${smallName} | goal |`);
+  console.log("|---|---|---|---|");
+  for (const [label, key, goal] of rows) {
+    console.log(`| ${label} | ${big[key].toFixed(1)} | ${small[key].toFixed(1)} | < ${goal} |`);
+  }
+}

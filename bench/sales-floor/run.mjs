@@ -12,6 +12,7 @@ import {
   median,
   navigateTo,
   newBusiness,
+  printComparison,
   seedDrinks,
   signedInPage,
   startBench,
@@ -80,13 +81,13 @@ try {
   ];
   const bigFigures = await measure(browser, siteUrl, big);
   const smallFigures = await measure(browser, siteUrl, small);
-  console.log(`\n| Median of ${runs} (ms) | ${bigCatalogue} drinks | 200 drinks | goal |`);
-  console.log("|---|---|---|---|");
-  for (const [label, key, goal] of rows) {
-    console.log(
-      `| ${label} | ${bigFigures[key].toFixed(1)} | ${smallFigures[key].toFixed(1)} | < ${goal} |`,
-    );
-  }
+  printComparison(
+    `Median of ${runs} (ms)`,
+    [`${bigCatalogue} drinks`, "200 drinks"],
+    rows,
+    bigFigures,
+    smallFigures,
+  );
 } finally {
   await stop();
 }

@@ -13,6 +13,7 @@ import {
   median,
   navigateTo,
   newBusiness,
+  printComparison,
   signedInPage,
   startBench,
   timeInPage,
@@ -110,16 +111,16 @@ try {
   const smallPage = await measurePage(browser, siteUrl, small.admin, 200);
   const bigImport = await measureImport(browser, siteUrl, bigStore);
   const smallImport = await measureImport(browser, siteUrl, 200);
-  console.log(`\n| Figure (ms) | ${bigStore} items | 200 items | goal |`);
-  console.log("|---|---|---|---|");
-  console.log(
-    `| showPage('warehouse') to the rows painted (median of ${runs}) | ${bigPage.page.toFixed(1)} | ${smallPage.page.toFixed(1)} | < 300 |`,
-  );
-  console.log(
-    `| one keystroke in the search to the rows updated (median of ${runs}) | ${bigPage.keystroke.toFixed(1)} | ${smallPage.keystroke.toFixed(1)} | < 30 |`,
-  );
-  console.log(
-    `| CSV import, "Import Items" to every row answered | ${bigImport.elapsed.toFixed(0)} | ${smallImport.elapsed.toFixed(0)} | < 5000 |`,
+  printComparison(
+    "Figure (ms)",
+    [`${bigStore} items`, "200 items"],
+    [
+      [`showPage('warehouse') to the rows painted (median of ${runs})`, "page", 300],
+      [`one keystroke in the search to the rows updated (median of ${runs})`, "keystroke", 30],
+      ['CSV import, "Import Items" to every row answered', "importMs", 5000],
+    ],
+    { ...bigPage, importMs: bigImport.elapsed },
+    { ...smallPage, importMs: smallImport.elapsed },
   );
   console.log(`\nItems stored after the imports: ${bigImport.stored} and ${smallImport.stored}`);
 } finally {

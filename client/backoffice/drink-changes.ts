@@ -9,7 +9,7 @@ import { can, type Permission } from "../core/roles";
 import { currentUser } from "../core/session-state";
 import { showToast } from "../core/toast";
 import { generateBarcode } from "./barcode";
-import { reloadCatalogue } from "./catalogue-refresh";
+import { reloadDrinks } from "../core/drinks-reload";
 import { wholeUnits } from "./drink-form";
 
 function allowed(permission: Permission, refusal: string): boolean {
@@ -30,7 +30,7 @@ async function sendStock(id: string, stock: number): Promise<void> {
     return showToast("Failed to update stock", "error");
   }
   showToast("Stock updated", "success");
-  await reloadCatalogue();
+  await reloadDrinks();
 }
 
 export async function adjustStock(id: string, delta: number): Promise<void> {
@@ -53,7 +53,7 @@ export async function regenerateBarcode(id: string): Promise<void> {
     return showToast("Failed to regenerate barcode", "error");
   }
   showToast("Barcode regenerated", "success");
-  await reloadCatalogue();
+  await reloadDrinks();
 }
 
 export async function deleteDrink(id: string): Promise<void> {
@@ -69,6 +69,6 @@ export async function deleteDrink(id: string): Promise<void> {
     return showToast("Failed to delete drink", "error");
   }
   showToast("Drink deleted", "success");
-  await reloadCatalogue();
+  await reloadDrinks();
   if (currentPage !== "inventory") showPage("inventory");
 }

@@ -10,7 +10,7 @@ import { hideModal, showModal } from "../core/modals";
 import { currentPage, showPage } from "../core/navigation";
 import { showToast } from "../core/toast";
 import { generateBarcode } from "./barcode";
-import { reloadCatalogue } from "./catalogue-refresh";
+import { reloadDrinks } from "../core/drinks-reload";
 import { CATEGORY_CHOICES, DEFAULT_DRINK_ICON } from "./drink-choices";
 
 // The drink being edited (null for a new one) and the stock its form was
@@ -257,6 +257,6 @@ export async function handleCreateDrink(): Promise<void> {
   clearForm();
   setTitles("Add Item", "Add Item");
   const page = currentPage;
-  await reloadCatalogue();
+  await reloadDrinks();
   if (page !== "drinks" && page !== "inventory") showPage("pos");
 }

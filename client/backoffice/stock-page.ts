@@ -13,7 +13,7 @@ import { VirtualGrid } from "../core/virtual-grid";
 import type { Drink } from "../records/catalogue";
 import { printAllBarcodes, printBarcode, printSelectedBarcodes } from "./barcode-labels";
 import { filterStockDrinks } from "./catalogue-filter";
-import { readCatalogue } from "./catalogue-refresh";
+import { readDrinks } from "../core/drinks-reload";
 import { adjustStock, deleteDrink, regenerateBarcode, updateStockManual } from "./drink-changes";
 import { showDrinkModal } from "./drink-form";
 import { exportStockList } from "./stock-export";
@@ -171,7 +171,7 @@ function bindPage(page: HTMLElement): void {
 
 // Fetches the list again; the table follows if the page is still shown.
 export async function loadDrinksForInventory(): Promise<void> {
-  if ((await readCatalogue()) && currentPage === "inventory") redrawTable(true);
+  if ((await readDrinks()) && currentPage === "inventory") redrawTable(true);
 }
 
 function drawPage(): void {

@@ -11,7 +11,7 @@ import type { OfflineMarker } from "../core/service-client";
 import type { Tab } from "../records/tab";
 import { showToast } from "../core/toast";
 import { refreshTabs } from "../core/working-lists";
-import { reloadDrinks } from "./floor-refresh";
+import { reloadDrinks } from "../core/drinks-reload";
 import { currentTab, type Order } from "./tab-state";
 import { loadTabOrders, showAddedOrder } from "./tabs-panel";
 

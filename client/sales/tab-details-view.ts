@@ -9,7 +9,7 @@ import { can } from "../core/roles";
 import { currentUser } from "../core/session-state";
 import type { TabListEntry } from "../records/tab";
 import { refreshTabs } from "../core/working-lists";
-import { reloadDrinks } from "./floor-refresh";
+import { reloadDrinks } from "../core/drinks-reload";
 import { centsToAmount, toCents } from "./money";
 import { customerNameOf, initialOf } from "./open-tabs";
 import { tabFigures } from "./tab-figures";

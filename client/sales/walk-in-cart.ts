@@ -128,11 +128,8 @@ function showPanels(): void {
   if (!tabsPanel || !cartPanel) return;
   cartPanel.hidden = !isWalkInMode;
   tabsPanel.hidden = isWalkInMode;
-  tabsPanel.style.display = isWalkInMode
-    ? "none"
-    : window.innerWidth < NARROW_WINDOW_PX
-      ? "block"
-      : "flex";
+  const tabsDisplay = window.innerWidth < NARROW_WINDOW_PX ? "block" : "flex";
+  tabsPanel.style.display = isWalkInMode ? "none" : tabsDisplay;
 }
 
 export function toggleWalkInMode(): void {

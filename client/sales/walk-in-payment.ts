@@ -9,7 +9,7 @@ import { highlightNavItem, showPage } from "../core/navigation";
 import { settings } from "../core/settings";
 import { showToast } from "../core/toast";
 import type { WalkInCartLine } from "../records/walk-in";
-import { reloadDrinks } from "./floor-refresh";
+import { reloadDrinks } from "../core/drinks-reload";
 import { cartTotalCents, centsToAmount } from "./money";
 import { defaultMethod, markSelectedMethod, renderMethodOptions } from "./payment-methods";
 import { amountEntered, PaymentPress } from "./payment-press";
