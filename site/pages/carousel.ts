@@ -46,3 +46,18 @@ export function setupCarousel(root: HTMLElement): void {
   show(0);
   restartTimer();
 }
+
+// Leaves out a screenshot that cannot be loaded, rather than showing a broken
+// picture among the slides.
+export async function dropMissingSlides(track: HTMLElement): Promise<void> {
+  const slides = [...track.querySelectorAll<HTMLImageElement>("img.slide")];
+  await Promise.all(
+    slides.map(async (slide) => {
+      try {
+        await slide.decode();
+      } catch {
+        slide.remove();
+      }
+    }),
+  );
+}

@@ -5,7 +5,7 @@ import "./site.css";
 import { setHtml } from "../../client/core/html";
 import { availableDownloads } from "../../client/core/platform-downloads";
 import { loadSiteConfig } from "../../client/core/site-config";
-import { setupCarousel } from "./carousel";
+import { dropMissingSlides, setupCarousel } from "./carousel";
 import { downloadGrid } from "./download-cards";
 import { fillFooterYear } from "./footer-year";
 import { setupMobileMenu } from "./mobile-menu";
@@ -17,7 +17,10 @@ if (new URLSearchParams(location.search).get("app") === "true") {
 } else {
   fillFooterYear();
   setupMobileMenu(document.getElementById("menu-button")!, document.getElementById("mobile-menu")!);
-  setupCarousel(document.getElementById("carousel")!);
+  const carousel = document.getElementById("carousel")!;
+  void dropMissingSlides(carousel.querySelector(".carousel-track")!).then(() =>
+    setupCarousel(carousel),
+  );
   void loadSiteConfig().then((config) => {
     void availableDownloads(config).then((links) => {
       setHtml(document.getElementById("download-grid")!, downloadGrid(links));

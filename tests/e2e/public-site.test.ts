@@ -1,6 +1,6 @@
 // The public pages and the sign-in screen's platform buttons, served by the
 // site server from www/ with the plans of the real service.
-import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 
 import type { Page } from "playwright-core";
 import { afterAll, describe, expect, inject, it } from "vitest";
@@ -95,10 +95,15 @@ describe("landing page", () => {
     await expect.poll(() => page.locator("#login-screen").isVisible()).toBe(true);
   });
 
-  it("moves the carousel back from the first screenshot to the fifth", async () => {
+  it("moves the carousel back from the first screenshot to the last", async () => {
     const page = await open("/");
+    const carousel = page.locator("#carousel");
+    await expect.poll(() => carousel.getAttribute("data-current")).toBe("0");
+    // Every screenshot that exists is a slide: five once all are made.
+    const slides = await page.locator(".slide").count();
+    expect(slides).toBe(readdirSync("www/screenshots").filter((f) => f.endsWith(".png")).length);
     await page.locator(".carousel-button.previous").click();
-    expect(await page.locator("#carousel").getAttribute("data-current")).toBe("4");
+    expect(await carousel.getAttribute("data-current")).toBe(String(slides - 1));
     expect(await page.locator(".dot.active").count()).toBe(1);
   });
 
