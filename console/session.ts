@@ -2,7 +2,7 @@
 // token is stored; a token the service rejects returns it to the sign-in card.
 import { showToast } from "../client/core/toast";
 import { loaded } from "./console-state";
-import { fieldValue } from "./dialogs";
+import { fieldValue, setFieldValue } from "./dialogs";
 import { operatorRequest, RefusedRequest, whenTokenRejected } from "./operator-api";
 import { dropToken, storeToken } from "./operator-token";
 import { openSection } from "./sections";
@@ -42,6 +42,7 @@ export async function handleSignIn(): Promise<void> {
       false,
     );
     storeToken(answer.token);
+    setFieldValue("sign-in-password", "");
     showOperator(answer.admin.username);
     showDashboardFrame();
   } catch (error) {
