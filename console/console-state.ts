@@ -1,6 +1,7 @@
 // What the console holds in memory: the last lists it loaded, and the
 // settings that apply to new businesses.
-import type { Business, Plan, UserRow } from "./records";
+import type { Plan } from "../client/records/plan";
+import type { Business, UserRow } from "./records";
 
 export const loaded = {
   businesses: [] as Business[],

@@ -2,7 +2,8 @@
 // counts. A failed read throws and leaves the last list and its count alone.
 import { loaded } from "./console-state";
 import { operatorRequest } from "./operator-api";
-import type { Business, Plan, UserRow } from "./records";
+import type { Plan } from "../client/records/plan";
+import type { Business, UserRow } from "./records";
 
 function setCount(id: string, count: number): void {
   document.getElementById(id)!.textContent = String(count);

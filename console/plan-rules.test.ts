@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 
 import { countLabel, drinksLabel, planBodyOf, planFormOf, planOptionLabel } from "./plan-rules";
-import type { Plan } from "./records";
+import type { Plan } from "../client/records/plan";
 
 const plan = (fields: Partial<Plan> = {}): Plan => ({
   id: "p1",

@@ -1,6 +1,6 @@
 // How plan limits are shown, filled into the plan form and read back from it.
 // Bars and users use 999 for "no limit"; drinks use anything from 999999 up.
-import type { Plan } from "./records";
+import type { Plan } from "../client/records/plan";
 
 export const UNLIMITED_COUNT = 999;
 export const UNLIMITED_DRINKS = 999999;

@@ -13,7 +13,7 @@ import {
   planOptionLabel,
   type PlanFormValues,
 } from "./plan-rules";
-import type { Plan } from "./records";
+import type { Plan } from "../client/records/plan";
 import { planRow, tableBody } from "./table-rows";
 
 const FIELDS: Record<keyof PlanFormValues, string> = {

@@ -9,17 +9,6 @@ export interface Business {
   is_active: boolean;
 }
 
-export interface Plan {
-  id: string;
-  name: string;
-  price: number;
-  billing_period?: string | null;
-  max_bars?: number | null;
-  max_users?: number | null;
-  max_drinks?: number | null;
-  is_active?: boolean;
-}
-
 export interface UserRow {
   id?: string;
   name?: string | null;

@@ -2,7 +2,8 @@
 // and ids reach the row actions through data- attributes.
 import { html, type SafeHtml } from "../client/core/html";
 import { billingOf, countLabel, drinksLabel } from "./plan-rules";
-import type { Business, Plan, UserRow } from "./records";
+import type { Plan } from "../client/records/plan";
+import type { Business, UserRow } from "./records";
 
 function statusBadge(active: boolean, inactiveText: string): SafeHtml {
   return active

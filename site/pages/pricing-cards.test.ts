@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 
-import { isFeatured, planCard, pricingGrid, type PublicPlan } from "./pricing-cards";
+import type { PublicPlan } from "../../client/records/plan";
+import { isFeatured, planCard, pricingGrid } from "./pricing-cards";
 
 const text = (markup: string) => {
   const box = document.createElement("div");

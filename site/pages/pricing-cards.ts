@@ -1,15 +1,7 @@
 // The pricing grid of the landing page: one card per plan of the public list,
 // in the list's order.
 import { html, type SafeHtml } from "../../client/core/html";
-
-export interface PublicPlan {
-  name: string;
-  price: number;
-  billing_period?: string | null;
-  max_bars?: number | null;
-  max_users?: number | null;
-  max_drinks?: number | null;
-}
+import type { PublicPlan } from "../../client/records/plan";
 
 // The second card, and any plan named like "Pro", carry the accent.
 export function isFeatured(plan: PublicPlan, index: number): boolean {
