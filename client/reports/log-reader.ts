@@ -35,7 +35,10 @@ export class LogReader {
     const fresh = page.filter((entry) => !entry.id || !this.seen.has(entry.id));
     for (const entry of fresh) if (entry.id) this.seen.add(entry.id);
     const oldest = page.at(-1)?.created_at;
-    const nextUntil = oldest ? justAfter(oldest) : null;
+    let nextUntil = oldest ? justAfter(oldest) : null;
+    // A page that ends in the millisecond it started from moves on past it:
+    // only a millisecond holding more entries than a page loses any.
+    if (nextUntil !== null && nextUntil === this.until) nextUntil = oldest!;
     if (page.length < this.pageSize || fresh.length === 0 || nextUntil === null) {
       this.exhausted = true;
     } else {
