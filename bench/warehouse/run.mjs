@@ -9,7 +9,6 @@
 //   ITEMS=10000 RUNS=5 node bench/warehouse/run.mjs
 import {
   call,
-  inParallel,
   median,
   navigateTo,
   newBusiness,
@@ -24,20 +23,25 @@ const runs = Number(process.env.RUNS ?? 7);
 
 const CATEGORIES = ["Beer", "Spirits", "Wine", "Mixers", "Snacks"];
 
+// Seeded through the import endpoint, a thousand items a request.
 async function seedBusiness(name, items) {
   const { admin, token } = await newBusiness(name);
-  await inParallel(items, (i) =>
-    call("POST", "/warehouse", token, {
-      name: `Item ${String(i).padStart(5, "0")}`,
-      category: CATEGORIES[i % CATEGORIES.length],
-      unit: "cases",
-      current_stock: i % 50,
-      min_stock_level: 5,
-      cost_per_unit: 1 + (i % 40) / 4,
-      selling_price: 0,
-      supplier: `Supplier ${i % 30}, Ltd`,
-    }),
-  );
+  const item = (i) => ({
+    name: `Item ${String(i).padStart(5, "0")}`,
+    category: CATEGORIES[i % CATEGORIES.length],
+    unit: "cases",
+    current_stock: i % 50,
+    min_stock_level: 5,
+    cost_per_unit: 1 + (i % 40) / 4,
+    selling_price: 0,
+    supplier: `Supplier ${i % 30}, Ltd`,
+  });
+  for (let start = 0; start < items; start += 1000) {
+    const count = Math.min(1000, items - start);
+    await call("POST", "/warehouse/import", token, {
+      items: Array.from({ length: count }, (_, offset) => item(start + offset)),
+    });
+  }
   return { admin, token };
 }
 

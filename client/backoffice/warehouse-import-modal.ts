@@ -1,7 +1,7 @@
 // The "📤 Import Warehouse Items" modal: choose a file, see how many items
 // it holds and which rows it refuses, send it, and read what became of
 // every row.
-import { createWarehouseItem, updateWarehouseItem } from "../core/api";
+import { importWarehouseItems } from "../core/api";
 import { html, setHtml, type SafeHtml } from "../core/html";
 import { warehouseItems } from "../core/list-state";
 import { showToast } from "../core/toast";
@@ -128,10 +128,7 @@ export async function importWarehouseCSV(): Promise<void> {
   importing = true;
   setImportEnabled(false);
   try {
-    const outcome = await importWarehouseRows(parsed.rows, warehouseItems, {
-      create: createWarehouseItem,
-      update: updateWarehouseItem,
-    });
+    const outcome = await importWarehouseRows(parsed.rows, warehouseItems, importWarehouseItems);
     showOutcome(outcome, parsed.refused);
   } catch (error) {
     console.error("Importing warehouse items failed", error);

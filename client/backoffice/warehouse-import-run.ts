@@ -1,15 +1,21 @@
 // Sends the rows of an import file: a row whose name matches an item
-// already in the store room updates it, any other creates one. A few
-// requests are in flight at once; each row ends created, updated or
-// refused with its reason, none is dropped or sent twice.
+// already in the store room (or an earlier row of the file) updates it, any
+// other creates one. Rows go in chunks, each one request and one
+// transaction on the service; each row ends created, updated or refused
+// with its reason, none is dropped or applied twice.
 import { isUnreachable, RequestError } from "../core/request-error";
 import type { WarehouseItem } from "../records/catalogue";
 import type { ImportRow, RefusedRow } from "./warehouse-csv";
 
-export interface ImportSenders {
-  create: (body: object) => Promise<unknown>;
-  update: (id: string, body: object) => Promise<unknown>;
+export interface EntryResult {
+  status: "created" | "updated" | "refused";
+  message?: string;
 }
+
+export type ImportSender = (
+  entries: object[],
+  idempotencyKey: string,
+) => Promise<{ results?: EntryResult[] } | unknown>;
 
 export interface ImportOutcome {
   created: number;
@@ -17,8 +23,8 @@ export interface ImportOutcome {
   refused: RefusedRow[];
 }
 
-// Chromium opens six connections to one host; more would only queue.
-export const IMPORT_PARALLELISM = 6;
+// Well inside the service's limit of 1,000 entries and its body size.
+export const IMPORT_CHUNK_ROWS = 500;
 const ATTEMPTS = 3;
 const RETRY_PAUSE_MS = 500;
 
@@ -29,36 +35,53 @@ function rowFields(row: ImportRow) {
   return fields;
 }
 
-// The item's own unit and icon stay; the file gives everything else.
-function updateBody(row: ImportRow, item: WarehouseItem) {
-  return { ...rowFields(row), unit: item.unit ?? null, icon: item.icon || "📦" };
-}
-
 function reasonOf(error: unknown): string {
   if (error instanceof RequestError) return error.serviceMessage ?? error.message;
   return error instanceof Error ? error.message : String(error);
 }
 
-// A create carries an id made here, so that one sent again after its
-// answer was lost is recognised by the service (409 on that id) instead of
-// making a second item.
-async function sendRow(
-  row: ImportRow,
-  existing: WarehouseItem | undefined,
-  senders: ImportSenders,
-): Promise<"created" | "updated"> {
-  const id = crypto.randomUUID();
+interface Known {
+  id: string;
+  unit: unknown;
+  icon: unknown;
+}
+
+// The entries to send, in file order. A new item's id shares one prefix
+// per import and ends in its row number, so that items created in one
+// request (one creation time) list in the order of the file. An update
+// keeps the item's own unit and icon; the file gives everything else.
+function entriesOf(rows: readonly ImportRow[], items: readonly WarehouseItem[]): object[] {
+  const byName = new Map<string, Known>(
+    items.map((item) => [
+      String(item.name ?? "").toLowerCase(),
+      { id: item.id, unit: item.unit ?? null, icon: item.icon || "📦" },
+    ]),
+  );
+  const prefix = crypto.randomUUID();
+  return rows.map((row) => {
+    const name = row.name.toLowerCase();
+    const known = byName.get(name);
+    if (known) return { ...rowFields(row), id: known.id, unit: known.unit, icon: known.icon };
+    const id = `${prefix}-${String(row.row).padStart(6, "0")}`;
+    byName.set(name, { id, unit: null, icon: "📦" });
+    return { ...rowFields(row), id, icon: "📦" };
+  });
+}
+
+// One chunk, sent again under the same key while the service cannot be
+// reached: the service applies a key once, so a chunk whose answer was lost
+// is answered from the first attempt.
+async function sendChunk(entries: object[], send: ImportSender): Promise<EntryResult[]> {
+  const key = crypto.randomUUID();
   for (let attempt = 1; ; attempt += 1) {
     try {
-      if (existing) {
-        await senders.update(existing.id, updateBody(row, existing));
-        return "updated";
+      const answer = (await send(entries, key)) as { results?: EntryResult[] } | null;
+      const results = answer?.results;
+      if (!Array.isArray(results) || results.length !== entries.length) {
+        throw new Error("The service answered the import with an unexpected reply");
       }
-      await senders.create({ id, ...rowFields(row), icon: "📦" });
-      return "created";
+      return results;
     } catch (error) {
-      const answerLost = attempt > 1 && error instanceof RequestError && error.status === 409;
-      if (answerLost && !existing) return "created";
       if (!isUnreachable(error) || attempt === ATTEMPTS) throw error;
       await pause(RETRY_PAUSE_MS * attempt);
     }
@@ -68,23 +91,27 @@ async function sendRow(
 export async function importWarehouseRows(
   rows: readonly ImportRow[],
   items: readonly WarehouseItem[],
-  senders: ImportSenders,
-  parallelism = IMPORT_PARALLELISM,
+  send: ImportSender,
+  chunkRows = IMPORT_CHUNK_ROWS,
 ): Promise<ImportOutcome> {
-  const byName = new Map(items.map((item) => [String(item.name ?? "").toLowerCase(), item]));
+  const entries = entriesOf(rows, items);
   const outcome: ImportOutcome = { created: 0, updated: 0, refused: [] };
-  let next = 0;
-  const worker = async () => {
-    while (next < rows.length) {
-      const row = rows[next++];
-      try {
-        outcome[await sendRow(row, byName.get(row.name.toLowerCase()), senders)] += 1;
-      } catch (error) {
-        outcome.refused.push({ row: row.row, name: row.name, reason: reasonOf(error) });
-      }
+  for (let start = 0; start < rows.length; start += chunkRows) {
+    const chunk = rows.slice(start, start + chunkRows);
+    let results: EntryResult[];
+    try {
+      results = await sendChunk(entries.slice(start, start + chunkRows), send);
+    } catch (error) {
+      const reason = reasonOf(error);
+      results = chunk.map(() => ({ status: "refused", message: reason }));
     }
-  };
-  await Promise.all(Array.from({ length: Math.min(parallelism, rows.length) }, worker));
-  outcome.refused.sort((a, b) => a.row - b.row);
+    results.forEach((result, index) => {
+      if (result.status === "created" || result.status === "updated") outcome[result.status] += 1;
+      else {
+        const { row, name } = chunk[index];
+        outcome.refused.push({ row, name, reason: result.message ?? "Refused by the service" });
+      }
+    });
+  }
   return outcome;
 }

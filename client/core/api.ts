@@ -189,6 +189,9 @@ export const sendDrinkDeletion = (id: string) => sendToService(`/drinks/${id}`, 
 export const createWarehouseItem = (data: object) => fetchAPI("/warehouse", post(data));
 export const updateWarehouseItem = (id: string, data: object) =>
   fetchAPI(`/warehouse/${id}`, put(data));
+// Never queued offline: the import shows what each row became.
+export const importWarehouseItems = (items: object[], idempotencyKey: string) =>
+  fetchAPI("/warehouse/import", { ...post({ items }), ...keyed(idempotencyKey) });
 export const deleteWarehouseItem = (id: string) => fetchAPI(`/warehouse/${id}`, remove);
 export const transferWarehouseStock = (data: object) => fetchAPI("/warehouse/transfer", post(data));
 export const createUser = (data: object) => fetchAPI("/users", post(data));

@@ -1,5 +1,6 @@
 #include "api/json_body.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "api/api_error.h"
@@ -115,6 +116,23 @@ JsonBody JsonBody::required_object(const std::string& field) const {
   if (!value) throw bad_request("Field " + field + " is required");
   if (!value->is_object()) throw wrong_type(field, "an object");
   return JsonBody(*value);
+}
+
+std::vector<JsonBody> JsonBody::required_object_list(const std::string& field,
+                                                     std::size_t max_count) const {
+  const nlohmann::json* value = present(field);
+  if (!value) throw bad_request("Field " + field + " is required");
+  const auto objects = [](const nlohmann::json& list) {
+    return std::all_of(list.begin(), list.end(), [](const auto& item) { return item.is_object(); });
+  };
+  if (!value->is_array() || value->empty() || value->size() > max_count || !objects(*value)) {
+    throw bad_request("Field " + field + " must be a list of 1 to " + std::to_string(max_count) +
+                      " objects");
+  }
+  std::vector<JsonBody> list;
+  list.reserve(value->size());
+  for (const auto& item : *value) list.push_back(JsonBody(item));
+  return list;
 }
 
 }  // namespace tapro

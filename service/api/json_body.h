@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "http/message.h"
 
@@ -32,6 +33,8 @@ class JsonBody {
   std::optional<bool> optional_bool(const std::string& field) const;
   // A nested JSON object, read with the same field readers.
   JsonBody required_object(const std::string& field) const;
+  // A list of 1..max_count JSON objects, each read with the same readers.
+  std::vector<JsonBody> required_object_list(const std::string& field, std::size_t max_count) const;
 
  private:
   explicit JsonBody(nlohmann::json object) : object_(std::move(object)) {}

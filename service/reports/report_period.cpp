@@ -1,5 +1,7 @@
 #include "reports/report_period.h"
 
+#include "api/api_error.h"
+
 namespace tapro {
 
 using std::chrono::days;
@@ -17,6 +19,32 @@ ReportPeriod month_of(TimePoint now) {
   const auto month = today.year() / today.month();
   const auto next = month + std::chrono::months(1);
   return {iso_time(sys_days(month / 1)), iso_time(sys_days(next / 1))};
+}
+
+namespace {
+
+// Far enough before and after any stored time that every time compares
+// inside them as text.
+constexpr const char* kBeforeAnyTime = "0000";
+constexpr const char* kAfterAnyTime = "9999";
+
+std::optional<sys_days> query_date(const Call& call, const std::string& field) {
+  const auto text = call.query(field);
+  if (!text || text->empty()) return std::nullopt;
+  const auto time = text->size() == 10 ? parse_iso_time(*text + "T00:00:00") : std::nullopt;
+  if (!time || iso_time(*time).substr(0, 10) != *text) {
+    throw bad_request("Field " + field + " must be a date written YYYY-MM-DD");
+  }
+  return std::chrono::floor<days>(*time);
+}
+
+}  // namespace
+
+ReportPeriod days_of(const Call& call, const std::string& from_field, const std::string& to_field) {
+  const auto first = query_date(call, from_field);
+  const auto last = query_date(call, to_field);
+  return {first ? iso_time(*first) : kBeforeAnyTime,
+          last ? iso_time(*last + days(1)) : kAfterAnyTime};
 }
 
 }  // namespace tapro

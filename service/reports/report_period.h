@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "api/call.h"
 #include "api/clock.h"
 
 namespace tapro {
@@ -17,5 +18,10 @@ struct ReportPeriod {
 
 ReportPeriod week_of(TimePoint now);
 ReportPeriod month_of(TimePoint now);
+
+// The whole UTC days from the query's date `from_field` to the date
+// `to_field` (both YYYY-MM-DD, inclusive); a date left out leaves that side
+// open. Throws a 400 naming the field for a text that is not a date.
+ReportPeriod days_of(const Call& call, const std::string& from_field, const std::string& to_field);
 
 }  // namespace tapro

@@ -4,6 +4,7 @@
 #include "api/nullable_text.h"
 #include "api/routes.h"
 #include "http/json.h"
+#include "reports/cash_up.h"
 #include "reports/drink_reports.h"
 #include "reports/staff_sales.h"
 
@@ -101,6 +102,8 @@ void add_reports_endpoints(Router& router, ServiceContext& context) {
   report("/reports/monthly-top-performers", monthly_top_performers);
   report("/reports/top-drinks", top_drinks_report);
   report("/reports/stock-flow", stock_flow_report);
+  report("/reports/takings", takings_report);
+  report("/reports/end-of-day", end_of_day_report);
 }
 
 }  // namespace tapro

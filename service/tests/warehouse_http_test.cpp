@@ -3,6 +3,8 @@
 // and who may use it.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "support/test_service.h"
 
 namespace tapro {
@@ -266,6 +268,64 @@ TEST_F(Warehouse, HistoryIsNewestFirstAndOutlivesItsItem) {
   EXPECT_EQ(items().size(), 0u);
 }
 
+TEST_F(Warehouse, AnImportCreatesAndUpdatesInOneRequestRefusingBadEntriesAlone) {
+  const std::string lager_id = lager()["id"];
+  const nlohmann::json entries = nlohmann::json::array({
+      {{"id", "imp-1"}, {"name", "Gin"}, {"current_stock", 2.5}},
+      {{"id", lager_id}, {"name", "Castle Lager"}, {"unit", "crates"}, {"current_stock", 30}},
+      {{"id", "imp-3"}, {"name", ""}},
+      {{"id", "bad id!"}, {"name", "Rum"}},
+      {{"name", "Vodka"}, {"cost_per_unit", 4}},
+      {{"id", "imp-1"}, {"name", "Gin"}, {"current_stock", 3}, {"supplier", "Malawi, \"MD\""}},
+  });
+  const testing::Headers key{{"Idempotency-Key", "import-7"}};
+  const Response first =
+      service_.call(http::verb::post, "/warehouse/import", admin_.token, {{"items", entries}}, key);
+  ASSERT_EQ(first.result(), http::status::ok) << first.body();
+  const auto answer = json_of(first);
+  EXPECT_EQ(answer["created"], 2);
+  EXPECT_EQ(answer["updated"], 2) << "a known id updates, also one made earlier in the import";
+  EXPECT_EQ(answer["refused"], 2);
+  const std::vector<std::string> statuses{"created", "updated", "refused",
+                                          "refused", "created", "updated"};
+  ASSERT_EQ(answer["results"].size(), statuses.size());
+  for (std::size_t index = 0; index < statuses.size(); ++index) {
+    EXPECT_EQ(answer["results"][index]["status"], statuses[index]) << index;
+  }
+  EXPECT_EQ(answer["results"][2]["message"], "Field name must not be empty");
+  EXPECT_NE(answer["results"][3]["message"].get<std::string>().find("Field id"), std::string::npos);
+
+  // The same import sent again under its key (its answer lost) applies once.
+  const Response again =
+      service_.call(http::verb::post, "/warehouse/import", admin_.token, {{"items", entries}}, key);
+  EXPECT_EQ(json_of(again), answer);
+  std::map<std::string, nlohmann::json> stored;
+  for (const auto& item : items()) stored[item["name"]] = item;
+  ASSERT_EQ(stored.size(), 3u);
+  EXPECT_EQ(stored["Castle Lager"]["unit"], "crates");
+  EXPECT_EQ(stored["Castle Lager"]["current_stock"], 30);
+  EXPECT_EQ(stored["Gin"]["current_stock"], 3);
+  EXPECT_EQ(stored["Gin"]["supplier"], "Malawi, \"MD\"");
+  EXPECT_EQ(stored["Vodka"]["cost_per_unit"], 4);
+}
+
+TEST_F(Warehouse, AnImportThatIsNotAListOfItemsIsRefusedWhole) {
+  for (const nlohmann::json& body :
+       {nlohmann::json{{"items", nlohmann::json::array()}}, nlohmann::json{{"items", "Gin"}},
+        nlohmann::json{{"items", {1, 2}}}, nlohmann::json::object()}) {
+    const Response response =
+        service_.call(http::verb::post, "/warehouse/import", admin_.token, body);
+    EXPECT_EQ(response.result(), http::status::bad_request) << body;
+  }
+  nlohmann::json items_list = nlohmann::json::array();
+  for (int index = 0; index < 1001; ++index) items_list.push_back({{"name", "Ice"}});
+  EXPECT_EQ(
+      service_.call(http::verb::post, "/warehouse/import", admin_.token, {{"items", items_list}})
+          .result(),
+      http::status::bad_request);
+  EXPECT_TRUE(items().empty());
+}
+
 TEST_F(Warehouse, OnlyManagersMayUseIt) {
   const std::string item = lager()["id"];
   const nlohmann::json restock{
@@ -276,6 +336,7 @@ TEST_F(Warehouse, OnlyManagersMayUseIt) {
       {http::verb::put, "/warehouse/" + item, {{"name", "Castle Lager"}}},
       {http::verb::get, "/warehouse/transfers", nullptr},
       {http::verb::post, "/warehouse/transfer", restock},
+      {http::verb::post, "/warehouse/import", {{"items", {{{"name", "Ice"}}}}}},
   };
   for (const std::string role : {"supervisor", "bartender", "server"}) {
     const Account who = service_.add_user(admin_.business_id, role);

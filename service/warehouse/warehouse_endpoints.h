@@ -1,6 +1,6 @@
 // The store room, for administrators and supervisors: GET/POST /warehouse,
-// PUT/DELETE /warehouse/:id, POST /warehouse/transfer and
-// GET /warehouse/transfers.
+// PUT/DELETE /warehouse/:id, POST /warehouse/import, POST /warehouse/transfer
+// and GET /warehouse/transfers.
 #pragma once
 
 #include "api/service_context.h"
