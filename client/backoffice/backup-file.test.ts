@@ -74,7 +74,7 @@ describe("checking a backup file before a restore", () => {
 });
 
 describe("writing a backup", () => {
-  it("leaves the supervisor password out and names the file by the UTC date", () => {
+  it("leaves the supervisor password and its flag out and names the file by the UTC date", () => {
     const now = new Date("2026-12-14T23:30:00.000Z");
     const backup = buildBackup(
       {
@@ -83,6 +83,7 @@ describe("writing a backup", () => {
         tabs: [],
         settings: [
           { key: "supervisorPassword", value: "secret" },
+          { key: "supervisorPasswordSet", value: "true" },
           { key: "currency", value: "ZAR" },
         ],
         warehouse: [],

@@ -20,8 +20,11 @@ export interface BackupFile {
   warehouse: BackupRecord[];
 }
 
-// Never leaves the service in a backup.
-const SECRET_SETTING = "supervisorPassword";
+// Settings a backup never carries: the supervisor password stays on the
+// service, and whether one is set is the service's to say.
+const UNSAVED_SETTINGS = ["supervisorPassword", "supervisorPasswordSet"];
+
+export const isSavedSetting = (setting: Setting) => !UNSAVED_SETTINGS.includes(setting.key);
 
 export function buildBackup(lists: Record<BackupMember, unknown[]>, now: Date): BackupFile {
   return {
@@ -30,7 +33,7 @@ export function buildBackup(lists: Record<BackupMember, unknown[]>, now: Date): 
     drinks: lists.drinks as BackupRecord[],
     customers: lists.customers as BackupRecord[],
     tabs: lists.tabs as BackupRecord[],
-    settings: (lists.settings as Setting[]).filter((setting) => setting.key !== SECRET_SETTING),
+    settings: (lists.settings as Setting[]).filter(isSavedSetting),
     warehouse: lists.warehouse as BackupRecord[],
   };
 }

@@ -22,7 +22,10 @@ const BACKUP = parseBackup(
     customers: [{ id: "c1", name: "Dana" }],
     warehouse: [{ id: "w1", name: "Crate" }],
     tabs: [{ tab: { id: "t1", customer_id: "c1" }, customer_name: "Dana" }],
-    settings: [{ key: "currency", value: "ZAR" }],
+    settings: [
+      { key: "currency", value: "ZAR" },
+      { key: "supervisorPassword", value: "from a file" },
+    ],
   }),
 );
 
@@ -42,7 +45,7 @@ const refused = (status: number, message: string) =>
   new RequestError(`HTTP ${status}`, "refused", status, { message });
 
 describe("restoring a backup", () => {
-  it("deletes what the till holds, then creates the file's records and writes its settings", async () => {
+  it("deletes what the till holds, then creates the file's records and writes its settings, never a supervisor password", async () => {
     const { send, sent } = service();
     const outcome = await runRestore(restoreSteps(HELD, BACKUP), send);
     expect(sent).toEqual([

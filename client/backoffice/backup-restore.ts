@@ -5,7 +5,7 @@
 // stops the restore at once, so that nothing is sent into the void.
 import type { RequestOptions } from "../core/service-client";
 import { isUnreachable, RequestError, failureText } from "../core/request-error";
-import type { BackupFile, BackupRecord } from "./backup-file";
+import { isSavedSetting, type BackupFile, type BackupRecord } from "./backup-file";
 
 export interface RestoreStep {
   deletes: boolean;
@@ -61,14 +61,16 @@ export function restoreSteps(held: HeldRecords, backup: BackupFile): RestoreStep
     ...backup.customers.map((c) => creation(`customer ${nameOf(c)}`, "/customers", c)),
     ...backup.warehouse.map((w) => creation(`warehouse item ${nameOf(w)}`, "/warehouse", w)),
     ...backup.tabs.map((t) => creation(tabLabel(t), "/tabs", t)),
-    ...backup.settings.map((s) =>
-      creation(
-        `setting ${s.key}`,
-        `/settings/${encodeURIComponent(s.key)}`,
-        { value: s.value },
-        "PUT",
+    ...backup.settings
+      .filter(isSavedSetting)
+      .map((s) =>
+        creation(
+          `setting ${s.key}`,
+          `/settings/${encodeURIComponent(s.key)}`,
+          { value: s.value },
+          "PUT",
+        ),
       ),
-    ),
   ];
 }
 
