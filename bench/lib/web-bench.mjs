@@ -25,15 +25,16 @@ function start(program, args) {
   return { child, listening };
 }
 
-// Starts the site server, the service on a fresh database and Chromium;
-// `stop` ends them all.
+// Starts the site server, the service on a fresh database (its SQLite file
+// is `database`) and Chromium; `stop` ends them all.
 export async function startBench() {
   const folder = mkdtempSync(join(tmpdir(), "tapro-bench-"));
   const site = start(join(release, "site/tapro-site"), ["--listen=127.0.0.1:0", "--root=www"]);
   const siteUrl = await site.listening;
+  const database = join(folder, "bench.db");
   const service = start(join(release, "service/tapro-service"), [
     "--listen=127.0.0.1:3000",
-    `--database=sqlite:${join(folder, "bench.db")}`,
+    `--database=sqlite:${database}`,
     `--allowed-origin=${siteUrl}`,
     `--operator-password=${OPERATOR_PASSWORD}`,
   ]);
@@ -48,7 +49,7 @@ export async function startBench() {
     service.child.kill();
     rmSync(folder, { recursive: true, force: true });
   };
-  return { siteUrl, browser, stop };
+  return { siteUrl, browser, stop, database };
 }
 
 export async function call(method, path, token, body) {
