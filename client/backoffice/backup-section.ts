@@ -13,6 +13,7 @@ import { fetchAPI, sendToService } from "../core/service-client";
 import { currentUser } from "../core/session-state";
 import { pendingWrites } from "../core/sync-queue";
 import { registerSettingsSection } from "../core/settings-page";
+import { loadSettingsFromServer } from "../core/settings-sync";
 import { showToast } from "../core/toast";
 import { loadAllData } from "../core/working-lists";
 import {
@@ -41,6 +42,8 @@ const MEMBER_PATHS: Record<BackupMember, string> = {
 };
 
 let pendingFile: File | null = null;
+// A restore under way: a second one would interleave its deletions with it.
+let restoring = false;
 
 const fileChooser = () => document.getElementById("backup-file-input") as HTMLInputElement | null;
 
@@ -135,6 +138,7 @@ async function restoreFrom(backup: BackupFile): Promise<void> {
     setStatus(`⏳ Restoring... ${done} of ${steps.length}`, "progress"),
   );
   void loadAllData();
+  void loadSettingsFromServer();
   const summary = describeOutcome(outcome);
   if (outcome.interrupted) {
     setStatus(
@@ -153,8 +157,9 @@ async function restoreFrom(backup: BackupFile): Promise<void> {
 
 export async function confirmImportAllData(): Promise<void> {
   const file = pendingFile;
-  if (!file) return;
+  if (!file || restoring) return;
   closeImportConfirmModal();
+  restoring = true;
   try {
     let backup: BackupFile;
     try {
@@ -170,6 +175,7 @@ export async function confirmImportAllData(): Promise<void> {
     }
     await restoreFrom(backup);
   } finally {
+    restoring = false;
     const chooser = fileChooser();
     if (chooser) chooser.value = "";
   }

@@ -13,6 +13,7 @@ import { newBusiness, type TestBusiness } from "./accounts";
 import { openApp, signIn } from "./app-page";
 import { useChromium } from "./browser";
 import { expectToast } from "./floor";
+import { tabWithOrders } from "./tab-fixtures";
 import { cutService } from "./till";
 
 type Row = Record<string, unknown>;
@@ -147,6 +148,29 @@ describe("data backup", () => {
     expect(deletions).toEqual([]);
     expect(await snapshot(target)).toEqual(saved);
   }, 90_000);
+
+  it("restores over the data it replaces, counting and naming what the service refused", async () => {
+    const business = await newBusiness();
+    await seedBusiness(business);
+    await tabWithOrders(business, "Eli", [4.5], ["Sold Stout"]);
+    const before = await snapshot(business);
+    const page = await openApp(browser());
+    await openSettings(page, business);
+    const [download] = await Promise.all([
+      page.waitForEvent("download"),
+      page.click("[data-action=export-backup]"),
+    ]);
+    const text = await readFile((await download.path())!, "utf8");
+    await chooseFile(page, "over.json", text);
+    await page.click("#import-confirm-modal [data-action=restore]");
+    await expect
+      .poll(() => statusText(page))
+      .toMatch(
+        /^⚠️ Import complete with refusals\. Deleted 5, created 9, refused 4: drink Sold Stout \(Cannot delete Sold Stout: orders refer to it\); customer Dana \(Dana has an open tab/,
+      );
+    await expectToast(page, "Data imported with refusals");
+    expect(await snapshot(business)).toEqual(before);
+  });
 
   it("refuses to restore while the service cannot be reached, deleting nothing", async () => {
     const business = await newBusiness();
