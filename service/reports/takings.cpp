@@ -12,20 +12,21 @@ nlohmann::json money_json(const MoneyCount& money) {
   return {{"total", hundredths_json(money.cents)}, {"count", money.count}};
 }
 
-// Payments carry no bar; they count for the bar of their tab.
-// `columns` are the grouping column and what goes with it; the sum and the
-// count follow them.
+// Payments carry no bar; they count for the bar of their tab, joined only
+// when one bar is asked for.
 Rows tab_payment_rows(Database& db, const std::string& business_id, const BarFilter& bar,
                       const ReportPeriod& period, std::string_view columns,
                       std::string_view group_by) {
   Params params{business_id, period.from, period.until};
-  std::string sql = sql_of({"SELECT ", columns,
-                            ", SUM(p.amount_cents), COUNT(*) FROM payments p "
-                            "JOIN tabs t ON t.business_id = p.business_id AND t.id = p.tab_id "
-                            "WHERE p.business_id = ? AND p.created_at >= ? AND p.created_at < ?"});
-  sql += bar.condition("t.bar_id", params);
-  sql += sql_of({" GROUP BY ", group_by});
-  return db.query(sql, params);
+  const std::string bar_condition = bar.condition("t.bar_id", params);
+  const std::string_view tabs =
+      bar_condition.empty() ? ""
+                            : " JOIN tabs t ON t.business_id = p.business_id AND t.id = p.tab_id";
+  return db.query(
+      sql_of({"SELECT ", columns, ", SUM(p.amount_cents), COUNT(*) FROM payments p", tabs,
+              " WHERE p.business_id = ? AND p.created_at >= ? AND p.created_at < ?", bar_condition,
+              " GROUP BY ", group_by}),
+      params);
 }
 
 Rows walk_in_rows(Database& db, const std::string& business_id, const BarFilter& bar,

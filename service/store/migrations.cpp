@@ -9,7 +9,7 @@ namespace {
 // Each step is a list of statements. Money is integer hundredths, ids are
 // UUID text, times are UTC ISO 8601 text with a 'T' (so they sort as text),
 // booleans are 0/1 integers: all of it means the same on SQLite and PostgreSQL.
-const std::array<std::vector<std::string_view>, 3> kSteps{{
+const std::array<std::vector<std::string_view>, 4> kSteps{{
     {
         R"(CREATE TABLE plans (
              id TEXT PRIMARY KEY,
@@ -239,6 +239,17 @@ const std::array<std::vector<std::string_view>, 3> kSteps{{
         "CREATE INDEX tabs_by_id ON tabs (id)",
         "CREATE INDEX orders_by_id ON orders (id)",
         "CREATE INDEX payments_by_id ON payments (id)",
+    },
+    // The takings and the end of day read their sums over a time range from
+    // these alone, never from the rows.
+    {
+        R"(CREATE INDEX payments_for_takings ON payments
+             (business_id, created_at, payment_method, amount_cents, tab_id, created_by,
+              created_by_name))",
+        R"(CREATE INDEX orders_walk_in_for_takings ON orders
+             (business_id, created_at, payment_method, tab_id, bar_id, quantity,
+              unit_price_cents, created_by, created_by_name, walk_in)
+             WHERE walk_in = 1)",
     },
 }};
 

@@ -1,9 +1,9 @@
-// One whole sale through the real window: the real service with a fresh
-// database, the real bundled page driven by the sale driver page (its steps
-// reported to the stand-in service), and the service's own record checked
-// afterwards. The bundled page calls the service at http://127.0.0.1:3000, so
-// that port must be free: where another service may hold it, run the test in a
-// private network namespace (unshare -n).
+// Whole runs through the real window: one sale, and a manager's round of the
+// back office. The real service with a fresh database, the real bundled page
+// driven by the driver page (its steps reported to the stand-in service), and
+// the service's own record checked afterwards. The bundled page calls the service at
+// http://127.0.0.1:3000, so that port must be free: where another service may hold it, run the test
+// in a private network namespace (unshare -n).
 #include <signal.h>
 
 #include <cctype>
@@ -106,13 +106,33 @@ std::string query_value(std::string_view text) {
   return encoded;
 }
 
-class SaleThroughTheWindow : public ShellWindow {
+class AppThroughTheWindow : public ShellWindow {
  protected:
+  // Runs the driver page on `query` and waits for each of `steps` to be
+  // reported done, in order.
+  void drive(const std::string& query, const std::vector<std::string>& steps) {
+    ChildProcess shell(TAPRO_WINDOW_SALE,
+                       {service_.prefix(), "tapro://localhost/drive.html?" + query});
+    for (const auto& step : steps) {
+      const json report = wait_for_report(shell, "/api/step");
+      ASSERT_FALSE(report.is_null()) << "no word from the page on the step \"" << step << "\"";
+      ASSERT_EQ(report.value("step", ""), step) << report;
+      ASSERT_FALSE(report.contains("error"))
+          << "the step \"" << step << "\" failed: " << report.value("error", "");
+    }
+    shell.send_signal(SIGTERM);
+    EXPECT_EQ(shell.wait(), 0);
+  }
+
+  std::string sign_in_query(const Account& account) {
+    return "user=" + query_value(account.username) + "&password=" + query_value(account.password);
+  }
+
   TemporaryFolder database_folder_;
   RealService real_{database_folder_.path()};
 };
 
-TEST_F(SaleThroughTheWindow, OpensATabSellsTwoDrinksAndPaysIt) {
+TEST_F(AppThroughTheWindow, OpensATabSellsTwoDrinksAndPaysIt) {
   const std::string admin = real_.sign_in(real_.admin());
   const std::map<std::string, double> prices = {{"Window Lager", 4.5}, {"Window Cola", 3.25}};
   constexpr int kStock = 10;
@@ -128,26 +148,15 @@ TEST_F(SaleThroughTheWindow, OpensATabSellsTwoDrinksAndPaysIt) {
   const std::string customer_id =
       real_.call(http::verb::post, "/customers", admin, {{"name", customer}}).at("id");
 
-  std::string page =
-      "tapro://localhost/drive.html?user=" + query_value(real_.bartender().username) +
-      "&password=" + query_value(real_.bartender().password) + "&customer=" + query_value(customer);
+  std::string query = sign_in_query(real_.bartender()) + "&customer=" + query_value(customer);
   std::vector<std::string> steps = {"sign in", "open a tab"};
   for (const auto& [name, price] : prices) {
-    page += "&drink=" + query_value(name);
+    query += "&drink=" + query_value(name);
     steps.push_back("sell " + name);
   }
   steps.push_back("pay the tab");
-
-  ChildProcess shell(TAPRO_WINDOW_SALE, {service_.prefix(), page});
-  for (const auto& step : steps) {
-    const json report = wait_for_report(shell, "/api/step");
-    ASSERT_FALSE(report.is_null()) << "no word from the page on the step \"" << step << "\"";
-    ASSERT_EQ(report.value("step", ""), step) << report;
-    ASSERT_FALSE(report.contains("error"))
-        << "the step \"" << step << "\" failed: " << report.value("error", "");
-  }
-  shell.send_signal(SIGTERM);
-  EXPECT_EQ(shell.wait(), 0);
+  drive(query, steps);
+  if (HasFatalFailure()) return;
 
   // The service's own record: one tab of the customer's, both drinks on it,
   // paid in full, and one unit of each drink gone from stock.
@@ -176,6 +185,38 @@ TEST_F(SaleThroughTheWindow, OpensATabSellsTwoDrinksAndPaysIt) {
     stock_by_id[drink["id"]] = drink["stock"];
   }
   for (const auto& [name, id] : drink_ids) EXPECT_EQ(stock_by_id[id], kStock - 1) << name;
+}
+
+TEST_F(AppThroughTheWindow, AManagerAddsACustomerRaisesStockAndImportsStoreRoomItems) {
+  const std::string admin = real_.sign_in(real_.admin());
+  const std::string drink = "Window Stout";
+  const std::string drink_id =
+      real_.call(http::verb::post, "/drinks", admin, {{"name", drink}, {"price", 5}, {"stock", 3}})
+          .at("id");
+  const std::string customer = "Window Waiter";
+  drive(sign_in_query(real_.admin()) + "&scenario=backoffice&customer=" + query_value(customer) +
+            "&drink=" + query_value(drink),
+        {"sign in", "add the customer", "raise the stock of " + drink, "import store-room items"});
+  if (HasFatalFailure()) return;
+
+  std::vector<std::string> customers;
+  for (const json& entry : real_.call(http::verb::get, "/customers", admin)) {
+    customers.push_back(entry["name"]);
+  }
+  EXPECT_EQ(customers, std::vector<std::string>{customer});
+  json stock;
+  for (const json& entry : real_.call(http::verb::get, "/drinks", admin)) {
+    if (entry["id"] == drink_id) stock = entry["stock"];
+  }
+  EXPECT_EQ(stock, 13) << "one step of ten up from 3";
+  std::map<std::string, json> items;
+  for (const json& item : real_.call(http::verb::get, "/warehouse", admin)) {
+    items[item["name"]] = item;
+  }
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items["Window Gin"]["supplier"], "Smith, Jones & Co");
+  EXPECT_EQ(items["Window Gin"]["current_stock"], 12);
+  EXPECT_EQ(items["Window Ice"]["cost_per_unit"], 0.5);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
-// Rings up one sale through the real application in the frame below, as a
-// bartender would: sign in, open a tab for the customer, sell each drink by
-// its card, pay the tab. Each step's outcome goes to the window test's
-// stand-in service through the shell's post_api command; the first failed
-// step ends the run. The query names the account (user, password), the
-// customer and the drinks (drink, once per drink).
+// Drives the real application in the frame below through one of two runs.
+// "sale" (the default), as a bartender would: sign in, open a tab for the
+// customer, sell each drink by its card, pay the tab. "backoffice", as a
+// manager would: sign in, add the customer, raise the first drink's stock by
+// one step on the Stock page, import two store-room items from a CSV file.
+// Each step's outcome goes to the window test's stand-in service through the
+// shell's post_api command; the first failed step ends the run. The query
+// names the run (scenario), the account (user, password), the customer and
+// the drinks (drink, once per drink).
 const shell = window.__DESKTOP_SHELL__;
 const query = new URLSearchParams(location.search);
 const frame = document.getElementById("app-frame");
@@ -111,20 +114,101 @@ async function payTab(customer) {
   );
 }
 
+async function showPage(key, ready) {
+  (
+    await waitFor(`${key} in the navigation`, (page) =>
+      usable(page.querySelector(`.nav-item[data-page="${key}"]`)),
+    )
+  ).click();
+  return waitFor(`the ${key} page`, ready);
+}
+
+async function addCustomer(name) {
+  await showPage("customers", (page) => usable(page.getElementById("customers-search")));
+  (
+    await waitFor("+ Add Bartender/Waiter", (page) =>
+      withText(page, "button", "+ Add Bartender/Waiter"),
+    )
+  ).click();
+  fill(
+    await waitFor("the name field", (page) => usable(page.getElementById("customer-form-name"))),
+    name,
+  );
+  frame.contentDocument.getElementById("customer-form-save").click();
+  await waitFor(`the card of ${name}`, (page) => withText(page, ".customer-card", name));
+}
+
+// One press of "+" on the drink's row, and the row showing the new stock.
+async function raiseStock(drink) {
+  const search = await showPage("inventory", (page) =>
+    usable(page.getElementById("inventory-search")),
+  );
+  fill(search, drink);
+  const row = await waitFor(`the Stock row of ${drink}`, (page) =>
+    withText(page, ".inventory-row", drink),
+  );
+  const before = Number(row.querySelector(".stock-input").value);
+  row.querySelector("[data-action=more]").click();
+  await waitFor(`the stock of ${drink} raised`, (page) => {
+    const shownRow = withText(page, ".inventory-row", drink);
+    return shownRow && Number(shownRow.querySelector(".stock-input").value) > before;
+  });
+}
+
+// The file goes in through the chooser's own files, as a choice would.
+async function importItems() {
+  await showPage("warehouse", (page) => page.querySelector(".warehouse-page"));
+  (
+    await waitFor("the import button", (page) =>
+      usable(page.querySelector('[data-action="import"]')),
+    )
+  ).click();
+  const chooser = await waitFor("the CSV chooser", (page) =>
+    page.getElementById("warehouse-csv-input"),
+  );
+  const csv =
+    "Name,Category,Stock,Min Stock,Cost/Unit,Selling Price,Value,Supplier\n" +
+    'Window Gin,Spirits,12,2,15.5,40.00,186.00,"Smith, Jones & Co"\n' +
+    "Window Ice,Mixers,30,5,0.5,0,15.00,Cold Ltd\n";
+  const files = new frame.contentWindow.DataTransfer();
+  files.items.add(new frame.contentWindow.File([csv], "stock.csv", { type: "text/csv" }));
+  chooser.files = files.files;
+  chooser.dispatchEvent(new frame.contentWindow.Event("change", { bubbles: true }));
+  (
+    await waitFor("the enabled Import Items button", (page) =>
+      usable(page.getElementById("warehouse-import-btn")),
+    )
+  ).click();
+  await waitFor('"Successfully imported 2 items"', (page) =>
+    withText(page, "#toast-container", "Successfully imported 2 items"),
+  );
+}
+
 // The toasts on screen, to tell why a step failed.
 function toasts() {
   const container = frame.contentDocument?.getElementById("toast-container");
   return container ? container.textContent.trim().replace(/\s+/g, " ") : "";
 }
 
-async function run() {
-  const customer = query.get("customer");
-  const steps = [
-    ["sign in", signIn],
+function saleSteps(customer, drinks) {
+  return [
     ["open a tab", () => openTab(customer)],
-    ...query.getAll("drink").map((drink) => [`sell ${drink}`, () => sell(drink)]),
+    ...drinks.map((drink) => [`sell ${drink}`, () => sell(drink)]),
     ["pay the tab", () => payTab(customer)],
   ];
+}
+
+function backOfficeSteps(customer, drinks) {
+  return [
+    ["add the customer", () => addCustomer(customer)],
+    [`raise the stock of ${drinks[0]}`, () => raiseStock(drinks[0])],
+    ["import store-room items", importItems],
+  ];
+}
+
+async function run() {
+  const scenario = query.get("scenario") === "backoffice" ? backOfficeSteps : saleSteps;
+  const steps = [["sign in", signIn], ...scenario(query.get("customer"), query.getAll("drink"))];
   frame.src = "index.html";
   for (const [step, act] of steps) {
     try {
