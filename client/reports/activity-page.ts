@@ -12,7 +12,7 @@ import type { LogQuery } from "./report-api";
 import { barFilterOptions, emptyState, errorState } from "./report-markup";
 
 // Entries read per request: a first screen's worth and plenty to scroll.
-export const ACTIVITY_PAGE_SIZE = 500;
+const ACTIVITY_PAGE_SIZE = 500;
 // One entry per grid line: wider than any window, so the grid has one column.
 const ROW_SHAPE = { minColumnWidth: 100_000, rowHeight: 72, gap: 0 };
 

@@ -70,7 +70,7 @@ export function printEndOfDay(): void {
     barName: shown.barName,
     date: shown.report.date,
     printedBy: currentUser?.name ?? "",
-    printedAt: new Date().toISOString().slice(0, 16).replace("T", " "),
+    printedAt: `${new Date().toISOString().slice(0, 16).replace("T", " ")} UTC`,
   };
   printOnReceiptPaper(endOfDaySheet(heading, cashUpSections(shown.report)));
 }
@@ -83,7 +83,3 @@ export function exportEndOfDay(): void {
   downloadCSV(endOfDayCSV(shown.report, shown.barName), `end-of-day-${shown.report.date}.csv`);
   showToast("Exported end of day", "success");
 }
-
-// Draws nothing itself: the page reloads the tab for the new day.
-export const endOfDayDateInput = () =>
-  document.getElementById("end-of-day-date") as HTMLInputElement | null;

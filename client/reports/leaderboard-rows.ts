@@ -6,7 +6,7 @@ import type { StaffSalesRow } from "./report-types";
 const numberOr0 = (value: unknown) => (Number.isFinite(Number(value)) ? Number(value) : 0);
 
 // `part` of `whole` as a whole percentage; 0 when the whole is not above 0.
-export function percentOf(part: number, whole: number): number {
+function percentOf(part: number, whole: number): number {
   return whole > 0 ? Math.round((part / whole) * 100) : 0;
 }
 

@@ -6,7 +6,7 @@ import type { AuditLogEntry } from "../records/audit-log";
 import { fetchAuditLogs, type LogQuery } from "./report-api";
 
 // The most the service answers in one request.
-export const LARGEST_LOG_PAGE = 5000;
+const LARGEST_LOG_PAGE = 5000;
 
 type PageFetch = (query: LogQuery) => Promise<AuditLogEntry[]>;
 

@@ -2,20 +2,23 @@
 // fresh every time (never from the offline copies): an old figure shown as
 // today's would mislead.
 import type { AuditLogEntry } from "../records/audit-log";
+import { withQuery } from "../core/api";
 import { fetchAPI } from "../core/service-client";
 import type { EndOfDay, Takings } from "./report-types";
 
+// Query values left empty or absent are not sent.
 type Query = Record<string, string | number | null | undefined>;
 
-export function withQuery(path: string, query: Query): string {
-  const parts = Object.entries(query)
-    .filter(([, value]) => value !== null && value !== undefined && value !== "")
-    .map(([key, value]) => `${key}=${encodeURIComponent(String(value))}`);
-  return parts.length > 0 ? `${path}?${parts.join("&")}` : path;
+function pathOf(path: string, query: Query): string {
+  const given = Object.entries(query).map(([key, value]) => [
+    key,
+    value === undefined || value === null || value === "" ? null : String(value),
+  ]);
+  return withQuery(path, Object.fromEntries(given));
 }
 
 export async function fetchReport<T>(path: string, query: Query = {}): Promise<T> {
-  return (await fetchAPI<T>(withQuery(path, query))) as T;
+  return (await fetchAPI<T>(pathOf(path, query))) as T;
 }
 
 // A report answer that should be a list, or an empty list.

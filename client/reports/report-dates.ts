@@ -16,7 +16,7 @@ export interface DateRange {
 }
 
 // The date part of a stored time: the text before the letter T.
-export function datePartOf(createdAt: string | null | undefined): string | null {
+function datePartOf(createdAt: string | null | undefined): string | null {
   return createdAt ? createdAt.split("T")[0] : null;
 }
 
