@@ -156,4 +156,18 @@ describe("reports after an evening of sales", () => {
     expect(layout.width).toBeCloseTo((58 / 25.4) * 96, 0);
     expect(layout.reportsShown).toBe(false);
   });
+
+  it("shows a supervisor on another till the same end of day", async () => {
+    const supervisor = await evening.business.addUser("supervisor");
+    const other = await browser().newPage();
+    await other.goto(`${inject("siteUrl")}/app`);
+    await signIn(other, supervisor);
+    await openReports(other);
+    await other.click('[data-action="tab"][data-tab="endofday"]');
+    const total = other
+      .locator(".end-of-day .report-card", { hasText: "Takings by method" })
+      .locator("tr", { hasText: "Total" });
+    expect((await total.innerText()).split("\t")).toEqual(["Total", "4", "$27.50"]);
+    await other.close();
+  });
 });
