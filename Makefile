@@ -5,7 +5,7 @@ RELEASE_DIR := build/release
 ASAN_DIR := build/asan
 JOBS ?= 2
 
-.PHONY: all setup web build build-asan bench run test format format-check clean
+.PHONY: all setup web build build-asan bench package run test format format-check clean
 
 all: build
 
@@ -31,6 +31,11 @@ build-asan: setup
 bench: build
 	cmake -S . -B $(RELEASE_DIR) -DTAPRO_BUILD_BENCH=ON
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target bundle_bench shell_start_bench bar_simulation write_lock_bench
+
+# The desktop application as a Debian package in www/downloads/, where the
+# site offers it.
+package: build
+	scripts/package $(RELEASE_DIR)
 
 run: build
 	scripts/run

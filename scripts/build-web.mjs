@@ -1,6 +1,8 @@
 // Bundles the web client into www/app/: one script, one style sheet, the
 // font files it names and the barcode reader's WebAssembly file, so that the
-// page loads nothing from the internet.
+// page loads nothing from the internet. Then writes the self-contained pages,
+// each with its script and style inside: the operator console www/admin.html
+// and the public pages www/landing.html, privacy, terms, support and contact.
 //
 // TAPRO_PRODUCTION_API sets the service address that pages inside the desktop
 // shell and on public hosts use (default http://127.0.0.1:3000);
@@ -9,6 +11,8 @@ import { createHash } from "node:crypto";
 import { mkdir, readFile, writeFile } from "node:fs/promises";
 import { createRequire } from "node:module";
 import { basename } from "node:path";
+
+import { buildPublicPages } from "./public-pages.mjs";
 
 import { ZXING_WASM_SHA256 } from "barcode-detector/ponyfill";
 import * as esbuild from "esbuild";
@@ -46,3 +50,5 @@ async function copyBarcodeReader() {
 }
 
 await copyBarcodeReader();
+
+await buildPublicPages({ productionApi });

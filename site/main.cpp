@@ -1,8 +1,10 @@
-// tapro-site: the development static server of Tapro's web folder.
+// tapro-site: the development static server of Tapro's web folder, or with
+// --public its public web host.
 #include <iostream>
 
 #include "dev_server.h"
 #include "http/run_until_signal.h"
+#include "public_host.h"
 #include "site_options.h"
 
 int main(int argc, char** argv) {
@@ -25,12 +27,15 @@ int main(int argc, char** argv) {
     asio::io_context io;
     HttpServer server(
         io, options.listen,
-        [&folder](const Request& request) -> asio::awaitable<Reply> {
-          co_return serve_dev_request(folder, request);
+        [&folder,
+         public_host = options.public_host](const Request& request) -> asio::awaitable<Reply> {
+          co_return public_host ? serve_public_request(folder, request)
+                                : Reply(serve_dev_request(folder, request));
         },
         text_response, ServerLimits{.body_bytes = 64 * 1024});
     std::cout << "tapro-site listening on " << endpoint_url(server.local_endpoint()) << " (serving "
-              << options.root.string() << ")" << std::endl;
+              << options.root.string() << (options.public_host ? " as the public host" : "") << ")"
+              << std::endl;
     run_until_signal(io, server);
     std::cout << "tapro-site stopped" << std::endl;
   } catch (const std::exception& error) {

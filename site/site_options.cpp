@@ -8,9 +8,12 @@
 namespace tapro::site {
 namespace {
 
-const std::array<FlagSpec, 3> kFlags{{
+const std::array<FlagSpec, 4> kFlags{{
     {"listen", "TAPRO_SITE_LISTEN", "127.0.0.1:8080", "address and port to serve on"},
     {"root", "TAPRO_SITE_ROOT", "www", "the web folder to serve"},
+    {"public", "", "",
+     "serve as the public web host: only the published pages and folders, and /api/download", false,
+     true},
     {"help", "", "", "show this help and exit", false, true},
 }};
 
@@ -21,13 +24,16 @@ SiteOptions parse_site_options(int argc, const char* const* argv) {
   SiteOptions options;
   options.show_help = flags.is_set("help");
   if (options.show_help) return options;
+  options.public_host = flags.is_set("public");
   options.listen = parse_listen_address(flags.value("listen"));
   options.root = flags.value("root");
   return options;
 }
 
 std::string site_usage() {
-  return usage_text("tapro-site", "Serves Tapro's web folder for development.", kFlags);
+  return usage_text("tapro-site",
+                    "Serves Tapro's web folder, for development or as the public web host.",
+                    kFlags);
 }
 
 }  // namespace tapro::site

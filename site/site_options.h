@@ -10,6 +10,9 @@ namespace tapro::site {
 
 struct SiteOptions {
   bool show_help = false;
+  // Serve as the public web host (only the published files) rather than as
+  // the development server.
+  bool public_host = false;
   tcp::endpoint listen;
   std::filesystem::path root;
 };

@@ -36,7 +36,7 @@ WebFolder::WebFolder(const std::filesystem::path& root) {
   }
 }
 
-WebFolder::File WebFolder::read(std::string_view url_path) const {
+WebFolder::Place WebFolder::locate(std::string_view url_path) const {
   const auto decoded = percent_decode(url_path);
   if (!decoded || decoded->size() > kMaxPathBytes) return {Outcome::missing, {}};
 
@@ -61,10 +61,16 @@ WebFolder::File WebFolder::read(std::string_view url_path) const {
   }
   if (!is_inside(root_, real)) return {Outcome::missing, {}};
   if (!std::filesystem::is_regular_file(real, error)) return {Outcome::read_error, {}};
+  return {Outcome::found, real};
+}
 
-  std::ifstream stream(real, std::ios::binary);
+WebFolder::File WebFolder::read(std::string_view url_path) const {
+  const Place place = locate(url_path);
+  if (place.outcome != Outcome::found) return {place.outcome, {}};
+  std::error_code error;
+  std::ifstream stream(place.path, std::ios::binary);
   std::ostringstream contents;
-  if (!(contents << stream.rdbuf()) && std::filesystem::file_size(real, error) != 0) {
+  if (!(contents << stream.rdbuf()) && std::filesystem::file_size(place.path, error) != 0) {
     return {Outcome::read_error, {}};
   }
   return {Outcome::found, std::move(contents).str()};

@@ -17,10 +17,16 @@ class WebFolder {
     Outcome outcome;
     std::string contents;
   };
+  struct Place {
+    Outcome outcome;
+    std::filesystem::path path;  // the regular file, when found
+  };
 
   // The file a decoded-or-not URL path names. Paths that would leave the
   // folder (.. segments, encoded slashes or NUL bytes, symbolic links that
-  // point out, over-long paths) are missing.
+  // point out, over-long paths) are missing; a folder is a read error.
+  Place locate(std::string_view url_path) const;
+  // The same file's contents.
   File read(std::string_view url_path) const;
 
  private:

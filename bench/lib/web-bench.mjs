@@ -16,6 +16,8 @@ const OPERATOR_PASSWORD = "bench operator password";
 function start(program, args) {
   const child = spawn(program, args, { stdio: ["ignore", "pipe", "inherit"] });
   const listening = new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`${program} did not start`)), 30_000);
+    timer.unref();
     child.once("exit", (code) => reject(new Error(`${program} exited with ${code}`)));
     createInterface({ input: child.stdout }).on("line", (line) => {
       const match = /listening on (http:\/\/\S+)/.exec(line);
@@ -26,30 +28,39 @@ function start(program, args) {
 }
 
 // Starts the site server, the service on a fresh database (its SQLite file
-// is `database`) and Chromium; `stop` ends them all.
+// is `database`) and Chromium; `stop` ends them all. When one fails to start, those already running are
+// ended too, so that the caller's process can exit.
 export async function startBench() {
   const folder = mkdtempSync(join(tmpdir(), "tapro-bench-"));
-  const site = start(join(release, "site/tapro-site"), ["--listen=127.0.0.1:0", "--root=www"]);
-  const siteUrl = await site.listening;
   const database = join(folder, "bench.db");
-  const service = start(join(release, "service/tapro-service"), [
-    "--listen=127.0.0.1:3000",
-    `--database=sqlite:${database}`,
-    `--allowed-origin=${siteUrl}`,
-    `--operator-password=${OPERATOR_PASSWORD}`,
-  ]);
-  await service.listening;
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM_PATH ?? "/usr/bin/chromium",
-    args: ["--headless", "--no-sandbox", "--disable-gpu"],
-  });
+  const children = [];
+  let browser;
   const stop = async () => {
-    await browser.close();
-    site.child.kill();
-    service.child.kill();
+    await browser?.close();
+    for (const child of children) child.kill();
     rmSync(folder, { recursive: true, force: true });
   };
-  return { siteUrl, browser, stop, database };
+  try {
+    const site = start(join(release, "site/tapro-site"), ["--listen=127.0.0.1:0", "--root=www"]);
+    children.push(site.child);
+    const siteUrl = await site.listening;
+    const service = start(join(release, "service/tapro-service"), [
+      "--listen=127.0.0.1:3000",
+      `--database=sqlite:${database}`,
+      `--allowed-origin=${siteUrl}`,
+      `--operator-password=${OPERATOR_PASSWORD}`,
+    ]);
+    children.push(service.child);
+    await service.listening;
+    browser = await chromium.launch({
+      executablePath: process.env.CHROMIUM_PATH ?? "/usr/bin/chromium",
+      args: ["--headless", "--no-sandbox", "--disable-gpu"],
+    });
+    return { siteUrl, browser, stop, database };
+  } catch (error) {
+    await stop();
+    throw error;
+  }
 }
 
 export async function call(method, path, token, body) {

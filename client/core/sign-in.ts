@@ -7,6 +7,7 @@ import { setCurrentBar } from "./current-bar";
 import { html, setHtml } from "./html";
 import { API_BASE } from "./service-url";
 import { getAccessToken, saveAuthTokens, scheduleTokenRefresh } from "./tokens";
+import { showSignInDownloads } from "./sign-in-downloads";
 
 const MESSAGE_SHOWN_MS = 5000;
 const INVALID_CREDENTIALS = "Invalid credentials";
@@ -131,5 +132,6 @@ export function setupLogin(): void {
 export function init(): void {
   setCurrentBar(null);
   setupLogin();
+  void showSignInDownloads();
   void checkAutoLogin();
 }

@@ -2,30 +2,16 @@
 
 #include "api/api_error.h"
 #include "http/percent_decode.h"
+#include "http/query_string.h"
 
 namespace tapro {
 
 std::optional<std::string> query_value(std::string_view target, std::string_view name) {
-  const auto question = target.find('?');
-  if (question == std::string_view::npos) return std::nullopt;
-  std::string_view query = target.substr(question + 1);
-  query = query.substr(0, query.find('#'));
-  while (!query.empty()) {
-    const auto amp = query.find('&');
-    const std::string_view pair = query.substr(0, amp);
-    query.remove_prefix(amp == std::string_view::npos ? query.size() : amp + 1);
-    const auto equals = pair.find('=');
-    if (pair.substr(0, equals) != name) continue;
-    std::string raw(equals == std::string_view::npos ? "" : pair.substr(equals + 1));
-    for (char& c : raw) {
-      if (c == '+') c = ' ';
-    }
-    auto decoded = percent_decode(raw);
-    if (!decoded)
-      throw bad_request("Query value " + std::string(name) + " is not properly encoded");
-    return decoded;
-  }
-  return std::nullopt;
+  const auto encoded = encoded_query_value(target, name);
+  if (!encoded) return std::nullopt;
+  auto decoded = percent_decode(*encoded);
+  if (!decoded) throw bad_request("Query value " + std::string(name) + " is not properly encoded");
+  return decoded;
 }
 
 }  // namespace tapro

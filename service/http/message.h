@@ -15,8 +15,11 @@ using Response = http::response<http::string_body>;
 inline constexpr std::string_view kPeerAddressField = "Tapro-Peer-Address";
 
 // Writes the body of a streamed answer after its header has gone out, for as
-// long as the stream lasts (Server-Sent Events). It owns the connection until
-// it returns; the connection is closed afterwards.
+// long as the stream lasts (Server-Sent Events) or the file does (a
+// download). A header with a Content-Length has its body written as it is;
+// without one the body goes in chunks, which the streamer frames. It owns the
+// connection until it returns; the connection is closed afterwards. A HEAD
+// request gets the header alone.
 using BodyStreamer = std::function<asio::awaitable<void>(beast::tcp_stream&)>;
 
 // What a handler answers: a whole response, or a response header whose body

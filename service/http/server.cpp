@@ -102,13 +102,14 @@ asio::awaitable<void> HttpServer::serve(tcp::socket socket) {
     Request request = parser.release();
     request.set(kPeerAddressField, peer_address);
     Reply reply = co_await respond(request);
-    if (reply.streamer) {
+    if (reply.streamer && request.method() != http::verb::head) {
       co_await stream_body(stream, reply);
       break;
     }
     Response& response = reply.response;
     response.keep_alive(request.keep_alive() && response.keep_alive());
-    if (request.method() == http::verb::head) {
+    // A streamed answer's header already says how long its body would be.
+    if (request.method() == http::verb::head && !reply.streamer) {
       // A HEAD answer announces the length of the body it leaves out.
       const auto length = response.body().size();
       response.body().clear();
@@ -124,7 +125,8 @@ asio::awaitable<void> HttpServer::serve(tcp::socket socket) {
 
 asio::awaitable<void> HttpServer::stream_body(beast::tcp_stream& stream, Reply& reply) {
   reply.response.keep_alive(false);
-  reply.response.chunked(true);
+  // A body of known length (a file) goes as it is; any other in chunks.
+  if (!reply.response.has_content_length()) reply.response.chunked(true);
   http::response_serializer<http::string_body> serializer(reply.response);
   beast::error_code error;
   stream.expires_after(limits_.write_timeout);

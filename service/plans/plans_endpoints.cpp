@@ -46,7 +46,7 @@ struct PlanFields {
   std::int64_t price_cents;
   std::string billing_period;
   std::int64_t max_bars, max_users, max_drinks;
-  bool is_active;
+  std::optional<bool> is_active;  // nothing: a new plan is active, an edited one keeps its state
 };
 
 PlanFields plan_fields(const JsonBody& body) {
@@ -56,7 +56,7 @@ PlanFields plan_fields(const JsonBody& body) {
                     body.optional_integer("max_bars", 1, kMaxCount).value_or(999),
                     body.optional_integer("max_users", 1, kMaxCount).value_or(999),
                     body.optional_integer("max_drinks", 1, kMaxCount).value_or(999999),
-                    body.optional_bool("is_active").value_or(true)};
+                    body.optional_bool("is_active")};
   if (fields.billing_period != "monthly" && fields.billing_period != "yearly") {
     throw bad_request("Field billing_period must be \"monthly\" or \"yearly\"");
   }
@@ -66,23 +66,23 @@ PlanFields plan_fields(const JsonBody& body) {
 Response create_plan(Call& call) {
   const PlanFields fields = plan_fields(call.body());
   const std::string id = new_uuid();
-  call.db.execute(
-      sql_of({"INSERT INTO plans (", kPlanColumns,
-              ", is_deleted) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"}),
-      {id, fields.name, fields.price_cents, fields.billing_period, fields.max_bars,
-       fields.max_users, fields.max_drinks, std::int64_t{fields.is_active}, call.now_text()});
+  call.db.execute(sql_of({"INSERT INTO plans (", kPlanColumns,
+                          ", is_deleted) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"}),
+                  {id, fields.name, fields.price_cents, fields.billing_period, fields.max_bars,
+                   fields.max_users, fields.max_drinks,
+                   std::int64_t{fields.is_active.value_or(true)}, call.now_text()});
   return json_response(http::status::created, plan_json(find_plan(call, id)));
 }
 
 Response update_plan(Call& call) {
   const std::string id = call.path_id("id", "Plan");
-  find_plan(call, id);
+  const bool was_active = find_plan(call, id).integer(7) != 0;
   const PlanFields fields = plan_fields(call.body());
   call.db.execute(
       "UPDATE plans SET name = ?, price_cents = ?, billing_period = ?, max_bars = ?, "
       "max_users = ?, max_drinks = ?, is_active = ? WHERE id = ?",
       {fields.name, fields.price_cents, fields.billing_period, fields.max_bars, fields.max_users,
-       fields.max_drinks, std::int64_t{fields.is_active}, id});
+       fields.max_drinks, std::int64_t{fields.is_active.value_or(was_active)}, id});
   return json_response(http::status::ok, plan_json(find_plan(call, id)));
 }
 

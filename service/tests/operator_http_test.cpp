@@ -59,7 +59,13 @@ TEST_F(Operator, CreatesABusinessWhoseOwnerSignsInWithTheEmail) {
 
 TEST_F(Operator, PlansAreKeptAndOnlyActiveOnesArePublic) {
   const std::string pro = create_plan("Pro", true);
-  create_plan("Hidden", false);
+  const std::string hidden = create_plan("Hidden", false);
+  // An edit that leaves is_active out keeps the plan's state: a hidden plan
+  // stays hidden.
+  ASSERT_EQ(
+      call(http::verb::put, "/super-admin/plans/" + hidden, {{"name", "Hidden"}, {"price", 5}})
+          .result(),
+      http::status::ok);
   const auto listed = json_of(service_.call(http::verb::get, "/plans"));
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(listed[0]["name"], "Pro");

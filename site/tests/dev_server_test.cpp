@@ -2,12 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "http/content_type.h"
-#include "support/http_client.h"
-#include "support/running_server.h"
-#include "support/temporary_folder.h"
+#include "web_folder_fixture.h"
 
 namespace tapro::site {
 namespace {
@@ -16,46 +12,12 @@ namespace fs = std::filesystem;
 using testing::send_raw;
 using testing::send_request;
 
-void write_file(const fs::path& path, std::string_view contents) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << contents;
-}
-
-// A web folder with one file of each kind, the site's pages, a folder, and a
-// secret beside the folder that no request may reach.
-class DevServer : public ::testing::Test {
+class DevServer : public WebFolderFixture {
  protected:
-  DevServer() {
-    const fs::path root = temp_.path() / "www";
-    for (const char* page :
-         {"index", "landing", "admin", "privacy", "terms", "support", "contact"}) {
-      write_file(root / (std::string(page) + ".html"), std::string("page:") + page);
-    }
-    write_file(root / "app" / "app.js", "console.log(1)");
-    write_file(root / "app" / "app.css", "body{}");
-    write_file(root / "icons" / "icon-32.png", "\x89PNG");
-    write_file(root / "screenshots" / "pos.jpg", "jpeg");
-    write_file(root / "downloads" / "Tapro_2.4.7_aarch64.dmg", "dmg");
-    write_file(root / "favicon.ico", "ico");
-    write_file(root / "README", "readme");
-    write_file(root / "a b.html", "spaced");
-    write_file(temp_.path() / "secret.txt", "secret");
-    fs::create_symlink(temp_.path() / "secret.txt", root / "leak.txt");
-    folder_ = std::make_unique<WebFolder>(root);
-    server_ = std::make_unique<testing::RunningServer>(
-        [this](const Request& request) -> asio::awaitable<Reply> {
-          co_return serve_dev_request(*folder_, request);
-        },
-        text_response);
-  }
-
-  Response get(std::string_view target) {
-    return send_request(server_->port(), http::verb::get, target);
-  }
-
-  testing::TemporaryFolder temp_;
-  std::unique_ptr<WebFolder> folder_;
-  std::unique_ptr<testing::RunningServer> server_;
+  DevServer()
+      : WebFolderFixture([](const WebFolder& folder, const Request& request) -> Reply {
+          return serve_dev_request(folder, request);
+        }) {}
 };
 
 struct Expected {
@@ -128,7 +90,7 @@ TEST_F(DevServer, AbsoluteAndOddTargetsNeverReachTheFileSystemRoot) {
 }
 
 TEST_F(DevServer, HeadAnnouncesTheLengthWithoutTheBody) {
-  const Response response = send_request(server_->port(), http::verb::head, "/app/app.js");
+  const Response response = send_request(port(), http::verb::head, "/app/app.js");
   EXPECT_EQ(response.result(), http::status::ok);
   EXPECT_EQ(response[http::field::content_length], "14");
   EXPECT_TRUE(response.body().empty());
@@ -145,11 +107,11 @@ TEST_F(DevServer, MissingIndexGivesNotFound) {
 }
 
 TEST_F(DevServer, MalformedRequestsGetPlainTextErrors) {
-  const Response response = send_raw(server_->port(), "NOT HTTP AT ALL\r\n\r\n");
+  const Response response = send_raw(port(), "NOT HTTP AT ALL\r\n\r\n");
   EXPECT_EQ(response.result(), http::status::bad_request);
   EXPECT_EQ(response[http::field::content_type], "text/plain");
   const Response oversized =
-      send_raw(server_->port(), "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\n\r\n");
+      send_raw(port(), "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\n\r\n");
   EXPECT_EQ(oversized.result(), http::status::request_header_fields_too_large);
 }
 

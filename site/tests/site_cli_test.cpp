@@ -25,6 +25,20 @@ TEST(SiteProgram, ServesTheRootUntilInterrupted) {
   EXPECT_EQ(site.wait(), 0);
 }
 
+TEST(SiteProgram, PublicServesOnlyThePublishedFiles) {
+  testing::TemporaryFolder folder;
+  std::ofstream(folder.path() / "index.html") << "pos";
+  std::ofstream(folder.path() / "landing.html") << "landing";
+  ChildProcess site(TAPRO_SITE_BINARY,
+                    {"--public", "--listen", "127.0.0.1:0", "--root", folder.path().string()});
+  const unsigned short port = testing::port_from_start_line(site.read_line());
+  EXPECT_EQ(testing::send_request(port, http::verb::get, "/").body(), "landing");
+  EXPECT_EQ(testing::send_request(port, http::verb::get, "/index.html").result(),
+            http::status::not_found);
+  site.send_signal(SIGINT);
+  EXPECT_EQ(site.wait(), 0);
+}
+
 TEST(SiteProgram, AMissingRootStopsItWithAReason) {
   ChildProcess site(TAPRO_SITE_BINARY, {"--listen", "127.0.0.1:0", "--root", "/no/such/folder"});
   EXPECT_EQ(site.wait(), 1);

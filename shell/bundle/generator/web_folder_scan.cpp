@@ -11,8 +11,14 @@ WebFolderScan scan_web_folder(const fs::path& root) {
   if (!fs::is_directory(root)) throw std::runtime_error(root.string() + " is not a folder");
   WebFolderScan scan;
   scan.folders.push_back(root);
-  for (const auto& item : fs::recursive_directory_iterator(root)) {
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+       ++it) {
+    const fs::directory_entry& item = *it;
     if (item.is_directory()) {
+      if (it.depth() == 0 && item.path().filename() == kDownloadsFolder) {
+        it.disable_recursion_pending();
+        continue;
+      }
       scan.folders.push_back(item.path());
     } else if (item.is_regular_file()) {
       scan.files.push_back(

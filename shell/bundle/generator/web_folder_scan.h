@@ -1,12 +1,17 @@
 // Lists every file under the web folder, hidden ones included, with the asset
-// key it is served under.
+// key it is served under; all but the top-level downloads folder, whose
+// installers the site offers and the application never carries (a package
+// built into www/downloads/ would otherwise travel inside the next one).
 #pragma once
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tapro::bundle {
+
+inline constexpr std::string_view kDownloadsFolder = "downloads";
 
 struct WebFile {
   std::string key;  // "/" + the path relative to the folder, with "/" between names

@@ -31,7 +31,9 @@ TEST(AssetBundle, PerfectHashAnswersEveryKeyAndNoOther) {
       EXPECT_EQ(fixture().find(near_miss), nullptr) << near_miss;
     }
   }
-  for (const char* other : {"", "/", "index.html", "/icons", "/missing.html"}) {
+  // downloads/ holds installers, which the bundle never carries.
+  for (const char* other :
+       {"", "/", "index.html", "/icons", "/missing.html", "/downloads/tapro_1.0_amd64.deb"}) {
     EXPECT_EQ(fixture().find(other), nullptr) << other;
   }
 }

@@ -15,11 +15,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Every file of the web folder but the installers under downloads/.
 std::map<std::string, std::string> read_web_folder() {
   std::map<std::string, std::string> files;
   const fs::path root = TAPRO_WEB_FOLDER;
   for (const auto& item : fs::recursive_directory_iterator(root)) {
-    if (!item.is_regular_file()) continue;
+    if (!item.is_regular_file() || *item.path().lexically_relative(root).begin() == "downloads") {
+      continue;
+    }
     std::ostringstream contents;
     contents << std::ifstream(item.path(), std::ios::binary).rdbuf();
     files["/" + item.path().lexically_relative(root).generic_string()] = contents.str();

@@ -1,0 +1,110 @@
+// The public web host: its pages under their short addresses, the folders it
+// publishes, 404 for every other file of the web folder, and the download
+// endpoint with its statuses, headers and name rules.
+#include "public_host.h"
+
+#include <gtest/gtest.h>
+
+#include "download_endpoint.h"
+#include "http/content_type.h"
+#include "web_folder_fixture.h"
+
+namespace tapro::site {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PublicHost : public WebFolderFixture {
+ protected:
+  PublicHost() : WebFolderFixture(serve_public_request) {}
+};
+
+TEST_F(PublicHost, ServesThePagesAndThePublishedFoldersOnly) {
+  const std::vector<std::pair<std::string, std::string>> published{
+      {"/", "page:landing"},
+      {"/app", "page:index"},
+      {"/login?next=1", "page:index"},
+      {"/admin", "page:admin"},
+      {"/privacy", "page:privacy"},
+      {"/terms", "page:terms"},
+      {"/support", "page:support"},
+      {"/contact", "page:contact"},
+      {"/favicon.ico", "ico"},
+      {"/icons/icon-32.png", "\x89PNG"},
+      {"/screenshots/pos.jpg", "jpeg"},
+      {"/downloads/Tapro_2.4.7_aarch64.dmg", "dmg"},
+      {"/app/app.js", "console.log(1)"},
+      {"/site-config.json", "{}"},
+  };
+  for (const auto& [target, body] : published) {
+    const Response response = get(target);
+    EXPECT_EQ(response.result(), http::status::ok) << target;
+    EXPECT_EQ(response.body(), body) << target;
+  }
+  // Files of the folder that are not published, and paths that name nothing.
+  for (const char* target : {"/README", "/landing.html", "/index.html", "/a%20b.html", "/leak.txt",
+                             "/tabs/42", "/app/missing.js", "/icons/../README",
+                             "/screenshots/%2e%2e/README", "/icons/../../secret.txt"}) {
+    const Response response = get(target);
+    EXPECT_EQ(response.result(), http::status::not_found) << target;
+    EXPECT_EQ(response.body(), "404 Not Found") << target;
+  }
+}
+
+TEST_F(PublicHost, DownloadSendsTheFileAsAnAttachmentOfItsLength) {
+  // Larger than one piece of the stream, with every byte value in it.
+  std::string installer(300 * 1024 + 7, '\0');
+  for (std::size_t i = 0; i < installer.size(); ++i) installer[i] = static_cast<char>(i * 31);
+  write_file(root() / "downloads" / "tapro_0.1.0_amd64.deb", installer);
+  const Response response = get("/api/download?file=tapro_0.1.0_amd64.deb");
+  ASSERT_EQ(response.result(), http::status::ok);
+  EXPECT_EQ(response[http::field::content_type], "application/octet-stream");
+  EXPECT_EQ(response[http::field::content_disposition],
+            "attachment; filename=\"tapro_0.1.0_amd64.deb\"");
+  EXPECT_EQ(response[http::field::content_length], std::to_string(installer.size()));
+  EXPECT_EQ(response.body(), installer);
+
+  const Response head =
+      testing::send_request(port(), http::verb::head, "/api/download?file=tapro_0.1.0_amd64.deb");
+  EXPECT_EQ(head.result(), http::status::ok);
+  EXPECT_EQ(head[http::field::content_length], std::to_string(installer.size()));
+  EXPECT_TRUE(head.body().empty());
+}
+
+TEST_F(PublicHost, DownloadRefusalsSayWhy) {
+  fs::create_directories(root() / "downloads" / "folder.exe");
+  write_file(temp_.path() / "secret.exe", "secret");
+  const std::vector<std::tuple<std::string, http::status, std::string>> cases{
+      {"/api/download", http::status::bad_request, "Missing file parameter"},
+      {"/api/download?other=1", http::status::bad_request, "Missing file parameter"},
+      {"/api/download?file=nothing.dmg", http::status::not_found, "File not found"},
+      {"/api/download?file=", http::status::not_found, "File not found"},
+      {"/api/download?file=..", http::status::not_found, "File not found"},
+      {"/api/download?file=../secret.exe", http::status::not_found, "File not found"},
+      {"/api/download?file=..%2Fsecret.exe", http::status::not_found, "File not found"},
+      {"/api/download?file=..%5Csecret.exe", http::status::not_found, "File not found"},
+      {"/api/download?file=a%22b.dmg", http::status::not_found, "File not found"},
+      {"/api/download?file=a%0d%0aSet-Cookie:x.dmg", http::status::not_found, "File not found"},
+      {"/api/download?file=%zz", http::status::not_found, "File not found"},
+      {"/api/download?file=folder.exe", http::status::internal_server_error, "Error reading file"},
+  };
+  for (const auto& [target, status, body] : cases) {
+    const Response response = get(target);
+    EXPECT_EQ(response.result(), status) << target;
+    EXPECT_EQ(response.body(), body) << target;
+  }
+}
+
+TEST(DownloadContentType, FollowsTheExtensionInAnyCase) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"Tapro.apk", "application/vnd.android.package-archive"},
+      {"Tapro_2.4.7_aarch64.DMG", "application/x-apple-diskimage"},
+      {"Tapro_2.4.7_x64.exe", "application/x-msdownload"},
+      {"tapro_0.1.0_amd64.deb", "application/octet-stream"},
+      {"exe", "application/octet-stream"},
+  };
+  for (const auto& [name, type] : cases) EXPECT_EQ(download_content_type(name), type) << name;
+}
+
+}  // namespace
+}  // namespace tapro::site
