@@ -28,8 +28,9 @@ function start(program, args) {
 }
 
 // Starts the site server, the service on a fresh database (its SQLite file
-// is `database`) and Chromium; `stop` ends them all. When one fails to start, those already running are
-// ended too, so that the caller's process can exit.
+// is `database`) and Chromium; `stop` ends them all. When one fails to
+// start, those already running are ended too, so that the caller's process
+// can exit.
 export async function startBench() {
   const folder = mkdtempSync(join(tmpdir(), "tapro-bench-"));
   const database = join(folder, "bench.db");
