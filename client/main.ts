@@ -30,6 +30,7 @@ import { setupCatalogue } from "./backoffice";
 import { setupSalesFloor } from "./sales";
 import { setupBackOfficePeople } from "./backoffice/people";
 import { setupWarehouse } from "./backoffice/warehouse";
+import { setupReports } from "./reports";
 
 // A session the service refused ends in the sign-out.
 onSessionEnd(logout);
@@ -47,6 +48,7 @@ setupSalesFloor();
 setupBackOfficePeople();
 setupWarehouse();
 setupCatalogue();
+setupReports();
 exposeCore();
 setupTitleBar();
 setupOfflineStatus();

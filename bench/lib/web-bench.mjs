@@ -27,11 +27,13 @@ function start(program, args) {
   return { child, listening };
 }
 
-// Starts the site server, the service on a fresh database and Chromium;
-// `stop` ends them all. When one fails to start, those already running are
-// ended too, so that the caller's process can exit.
+// Starts the site server, the service on a fresh database (its SQLite file
+// is `database`) and Chromium; `stop` ends them all. When one fails to
+// start, those already running are ended too, so that the caller's process
+// can exit.
 export async function startBench() {
   const folder = mkdtempSync(join(tmpdir(), "tapro-bench-"));
+  const database = join(folder, "bench.db");
   const children = [];
   let browser;
   const stop = async () => {
@@ -45,7 +47,7 @@ export async function startBench() {
     const siteUrl = await site.listening;
     const service = start(join(release, "service/tapro-service"), [
       "--listen=127.0.0.1:3000",
-      `--database=sqlite:${join(folder, "bench.db")}`,
+      `--database=sqlite:${database}`,
       `--allowed-origin=${siteUrl}`,
       `--operator-password=${OPERATOR_PASSWORD}`,
     ]);
@@ -55,7 +57,7 @@ export async function startBench() {
       executablePath: process.env.CHROMIUM_PATH ?? "/usr/bin/chromium",
       args: ["--headless", "--no-sandbox", "--disable-gpu"],
     });
-    return { siteUrl, browser, stop };
+    return { siteUrl, browser, stop, database };
   } catch (error) {
     await stop();
     throw error;

@@ -50,7 +50,7 @@ function waitingWrites(): Promise<PendingWrite[]> {
   return readingQueue;
 }
 
-function withQuery(path: string, query: Record<string, string | null>): string {
+export function withQuery(path: string, query: Record<string, string | null>): string {
   const parts = Object.entries(query)
     .filter(([, value]) => value !== null)
     .map(([key, value]) => `${key}=${encodeURIComponent(value!)}`);

@@ -70,15 +70,20 @@ export function parseCSV(text: string): string[][] {
   return rows;
 }
 
-// Saves `text` as a downloaded file named `fileName` ("export.csv" when
-// none is given).
-export function downloadCSV(text: string, fileName = "export.csv"): void {
-  const blob = new Blob([text], { type: "text/csv;charset=utf-8;" });
+// Saves `text` as a downloaded file of the media type `type`.
+export function downloadText(text: string, fileName: string, type: string): void {
+  const blob = new Blob([text], { type });
   const link = document.createElement("a");
   link.href = URL.createObjectURL(blob);
-  link.download = fileName || "export.csv";
+  link.download = fileName;
   document.body.append(link);
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(link.href), 0);
+}
+
+// Saves `text` as a downloaded file named `fileName` ("export.csv" when
+// none is given).
+export function downloadCSV(text: string, fileName = "export.csv"): void {
+  downloadText(text, fileName || "export.csv", "text/csv;charset=utf-8;");
 }

@@ -126,6 +126,14 @@ function closeReceiptPreview(): void {
   forgetPreview();
 }
 
+// Prints `sheet`, a report laid out for the receipt paper, through the
+// receipt's print style sheet. No preview waits to be paid meanwhile.
+export function printOnReceiptPaper(sheet: SafeHtml): void {
+  closeReceiptPreview();
+  setHtml(document.getElementById("receipt-preview")!, sheet);
+  window.print();
+}
+
 // The next user of the till neither pays nor prints the last one's sale.
 function clearReceiptPreview(): void {
   closeReceiptPreview();
