@@ -9,9 +9,7 @@ Response text_response(http::status status, std::string_view text) {
   return make_response(status, "text/plain", std::string(text));
 }
 
-Response serve_dev_request(const WebFolder& folder, const Request& request) {
-  const std::string_view path = dev_route_page(target_path(request.target()));
-  auto file = folder.read(path);
+std::optional<Response> file_response(WebFolder::File file, std::string_view path) {
   switch (file.outcome) {
     case WebFolder::Outcome::found:
       return make_response(http::status::ok, content_type_for(path), std::move(file.contents));
@@ -20,6 +18,12 @@ Response serve_dev_request(const WebFolder& folder, const Request& request) {
     case WebFolder::Outcome::missing:
       break;
   }
+  return std::nullopt;
+}
+
+Response serve_dev_request(const WebFolder& folder, const Request& request) {
+  const std::string_view path = dev_route_page(target_path(request.target()));
+  if (auto answer = file_response(folder.read(path), path)) return std::move(*answer);
   auto index = folder.read("/index.html");
   if (index.outcome != WebFolder::Outcome::found) {
     return text_response(http::status::not_found, "404 Not Found");

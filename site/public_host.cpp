@@ -5,7 +5,6 @@
 #include "dev_routes.h"
 #include "dev_server.h"
 #include "download_endpoint.h"
-#include "http/content_type.h"
 
 namespace tapro::site {
 namespace {
@@ -31,15 +30,7 @@ Reply serve_public_request(const WebFolder& folder, const Request& request) {
   if (path == "/api/download") return download_reply(folder, request.target());
   const std::string_view page = dev_route_page(path);
   if (page == path && !is_published(path)) return not_found();
-  auto file = folder.read(page);
-  switch (file.outcome) {
-    case WebFolder::Outcome::found:
-      return make_response(http::status::ok, content_type_for(page), std::move(file.contents));
-    case WebFolder::Outcome::read_error:
-      return text_response(http::status::internal_server_error, "Server Error");
-    case WebFolder::Outcome::missing:
-      break;
-  }
+  if (auto answer = file_response(folder.read(page), page)) return std::move(*answer);
   return not_found();
 }
 

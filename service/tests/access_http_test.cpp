@@ -89,6 +89,7 @@ TEST_F(StaffRoutes, EachAdmitsExactlyItsRoles) {
       {"POST /warehouse", managers, "/warehouse"},
       {"PUT /warehouse/:id", managers, "/warehouse/" + item_},
       {"DELETE /warehouse/:id", managers, "/warehouse/" + spare_item_},
+      {"POST /warehouse/import", managers, "/warehouse/import"},
       {"POST /warehouse/transfer", managers, "/warehouse/transfer"},
       {"GET /warehouse/transfers", managers, "/warehouse/transfers"},
       {"GET /tabs", every_role, "/tabs"},
@@ -111,6 +112,8 @@ TEST_F(StaffRoutes, EachAdmitsExactlyItsRoles) {
       {"GET /reports/monthly-top-performers", managers, "/reports/monthly-top-performers"},
       {"GET /reports/top-drinks", managers, "/reports/top-drinks"},
       {"GET /reports/stock-flow", managers, "/reports/stock-flow"},
+      {"GET /reports/takings", managers, "/reports/takings"},
+      {"GET /reports/end-of-day", managers, "/reports/end-of-day?date=2026-04-14"},
   };
   // Routes that take no staff token: public ones, and the operator console's.
   const std::vector<std::string> public_routes{"GET /health", "POST /auth/login",

@@ -12,14 +12,8 @@ namespace {
 using testing::Account;
 using testing::json_of;
 using testing::message_of;
+using testing::replace_all;
 using testing::TestService;
-
-std::string replace_all(std::string text, const std::string& from, const std::string& to) {
-  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
 
 // The day closed is Tuesday 14 April 2026.
 const std::vector<std::string> kEvening{

@@ -15,6 +15,7 @@ using std::chrono::April;
 using testing::Account;
 using testing::json_of;
 using testing::message_of;
+using testing::replace_all;
 using testing::TestService;
 
 TimePoint at(std::chrono::year_month_day day, std::chrono::milliseconds time_of_day = 0ms) {
@@ -29,13 +30,6 @@ struct Staff {
   std::string id;
   std::string name;
 };
-
-std::string replace_all(std::string text, const std::string& from, const std::string& to) {
-  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
 
 // Two bars and the default bar, two customers, five drinks, four tabs (one
 // without orders), six tab lines, two walk-in lines and warehouse movements,

@@ -105,4 +105,11 @@ std::string message_of(const Response& response) {
   return body.is_object() && body.contains("message") ? body["message"].get<std::string>() : "";
 }
 
+std::string replace_all(std::string text, const std::string& from, const std::string& to) {
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
 }  // namespace tapro::testing

@@ -61,5 +61,7 @@ class TestService {
 
 nlohmann::json json_of(const Response& response);
 std::string message_of(const Response& response);
+// `text` with every `from` replaced by `to`, for filling in seeding SQL.
+std::string replace_all(std::string text, const std::string& from, const std::string& to);
 
 }  // namespace tapro::testing
