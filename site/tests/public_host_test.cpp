@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dev_server.h"
 #include "download_endpoint.h"
 #include "http/content_type.h"
 #include "web_folder_fixture.h"
@@ -48,6 +49,42 @@ TEST_F(PublicHost, ServesThePagesAndThePublishedFoldersOnly) {
     const Response response = get(target);
     EXPECT_EQ(response.result(), http::status::not_found) << target;
     EXPECT_EQ(response.body(), "404 Not Found") << target;
+  }
+}
+
+// One table for both hosts: what each answers on the same folder.
+TEST_F(PublicHost, RouteTableBesideTheDevelopmentServer) {
+  const unsigned short dev = serve([](const WebFolder& folder, const Request& request) -> Reply {
+    return serve_dev_request(folder, request);
+  });
+  struct Answer {
+    http::status status;
+    std::string body;
+  };
+  const Answer landing{http::status::ok, "page:landing"}, pos{http::status::ok, "page:index"},
+      unpublished{http::status::not_found, "404 Not Found"};
+  const std::vector<std::tuple<std::string, Answer, Answer>> routes{
+      {"/", landing, landing},
+      {"/app", pos, pos},
+      {"/login", pos, pos},
+      {"/admin", {http::status::ok, "page:admin"}, {http::status::ok, "page:admin"}},
+      {"/terms", {http::status::ok, "page:terms"}, {http::status::ok, "page:terms"}},
+      {"/favicon.ico", {http::status::ok, "ico"}, {http::status::ok, "ico"}},
+      {"/screenshots/pos.jpg", {http::status::ok, "jpeg"}, {http::status::ok, "jpeg"}},
+      {"/downloads/Tapro_2.4.7_aarch64.dmg", {http::status::ok, "dmg"}, {http::status::ok, "dmg"}},
+      {"/api/download", {http::status::bad_request, "Missing file parameter"}, pos},
+      {"/landing.html", unpublished, landing},
+      {"/README", unpublished, {http::status::ok, "readme"}},
+      {"/tabs/42", unpublished, pos},
+      {"/downloads", unpublished, {http::status::internal_server_error, "Server Error"}},
+  };
+  for (const auto& [target, on_public, on_dev] : routes) {
+    const Response from_public = get(target);
+    EXPECT_EQ(from_public.result(), on_public.status) << "public " << target;
+    EXPECT_EQ(from_public.body(), on_public.body) << "public " << target;
+    const Response from_dev = testing::send_request(dev, http::verb::get, target);
+    EXPECT_EQ(from_dev.result(), on_dev.status) << "dev " << target;
+    EXPECT_EQ(from_dev.body(), on_dev.body) << "dev " << target;
   }
 }
 

@@ -29,11 +29,16 @@ WebFolderFixture::WebFolderFixture(Handler handler) {
   write_file(temp_.path() / "secret.txt", "secret");
   fs::create_symlink(temp_.path() / "secret.txt", root() / "leak.txt");
   folder_ = std::make_unique<WebFolder>(root());
-  server_ = std::make_unique<testing::RunningServer>(
+  serve(std::move(handler));
+}
+
+unsigned short WebFolderFixture::serve(Handler handler) {
+  servers_.push_back(std::make_unique<testing::RunningServer>(
       [this, handler = std::move(handler)](const Request& request) -> asio::awaitable<Reply> {
         co_return handler(*folder_, request);
       },
-      text_response);
+      text_response));
+  return servers_.back()->port();
 }
 
 }  // namespace tapro::site

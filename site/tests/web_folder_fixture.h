@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "support/http_client.h"
 #include "support/running_server.h"
@@ -21,19 +22,23 @@ class WebFolderFixture : public ::testing::Test {
  protected:
   using Handler = std::function<Reply(const WebFolder&, const Request&)>;
 
+  // Writes the folder and serves it with `handler`.
   explicit WebFolderFixture(Handler handler);
+
+  // Another server on the same folder, with `handler`; answers its port.
+  unsigned short serve(Handler handler);
 
   std::filesystem::path root() const { return temp_.path() / "www"; }
   Response get(std::string_view target) {
-    return testing::send_request(server_->port(), http::verb::get, target);
+    return testing::send_request(port(), http::verb::get, target);
   }
-  unsigned short port() const { return server_->port(); }
+  unsigned short port() const { return servers_.front()->port(); }
 
   testing::TemporaryFolder temp_;
 
  private:
   std::unique_ptr<WebFolder> folder_;
-  std::unique_ptr<testing::RunningServer> server_;
+  std::vector<std::unique_ptr<testing::RunningServer>> servers_;
 };
 
 }  // namespace tapro::site
