@@ -94,7 +94,8 @@ describe("the sales floor", () => {
     await page.fill("#walkin-payment-amount", "10");
     await page.locator("#walkin-payment-modal [data-action=pay]").dblclick();
     await expectToast(page, "Payment processed - Walk-in sale complete!");
-    await expect(page.locator(".cart-line").count()).resolves.toBe(0);
+    // The toast comes first; the cart empties once the drinks are read again.
+    await expect.poll(() => page.locator(".cart-line").count()).toBe(0);
 
     expect(await stockOf(floor, "Lager")).toBe(8);
     expect(await stockOf(floor, "Cola")).toBe(47);
