@@ -12,7 +12,9 @@ namespace {
 constexpr std::array<std::string_view, 4> kPublishedFolders{"/icons/", "/screenshots/",
                                                             "/downloads/", "/app/"};
 
+// Source maps are for development: the public host keeps them to itself.
 bool is_published(std::string_view path) {
+  if (path.ends_with(".map")) return false;
   // The site's settings, which the pages read (contact details, downloads).
   if (path == "/favicon.ico" || path == "/site-config.json") return true;
   for (std::string_view folder : kPublishedFolders) {

@@ -1,8 +1,8 @@
 // The public web host's route table: the site's pages under their short
 // addresses, the download endpoint, the site's settings file, and the folders
 // published as stored (icons, screenshots, downloads, and the built
-// application under app/ that the POS page loads). Nothing else of the web
-// folder is published: any other path answers 404.
+// application under app/ that the POS page loads, without its source maps).
+// Nothing else of the web folder is published: any other path answers 404.
 #pragma once
 
 #include "http/message.h"

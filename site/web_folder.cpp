@@ -13,8 +13,10 @@ namespace {
 // Longer paths name nothing the web folder holds.
 constexpr std::size_t kMaxPathBytes = 1024;
 
+// Hidden files and folders (.env, .git) are never served: they hold hosting
+// secrets and history, not pages. ".." is one of them.
 bool is_safe_segment(std::string_view segment) {
-  return segment != ".." && segment.find('\0') == std::string_view::npos &&
+  return !segment.starts_with('.') && segment.find('\0') == std::string_view::npos &&
          segment.find('\\') == std::string_view::npos;
 }
 

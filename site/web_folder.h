@@ -24,7 +24,8 @@ class WebFolder {
 
   // The file a decoded-or-not URL path names. Paths that would leave the
   // folder (.. segments, encoded slashes or NUL bytes, symbolic links that
-  // point out, over-long paths) are missing; a folder is a read error.
+  // point out, over-long paths) and hidden files or folders (a segment
+  // starting with '.') are missing; a folder is a read error.
   Place locate(std::string_view url_path) const;
   // The same file's contents.
   File read(std::string_view url_path) const;

@@ -219,6 +219,26 @@ TEST_F(Permissions, ProfilesChangeOnlyByTheirOwnerOrAnAdministrator) {
       << "a new role applies to the sessions already open";
 }
 
+TEST_F(Permissions, TheLastAdministratorCannotStepDown) {
+  const auto demote = [&](const Account& who, const Account& whom) {
+    return service_.call(http::verb::put, "/users/" + whom.id, who.token,
+                         {{"role", "server"}, {"name", "Still here"}});
+  };
+  const Response alone = demote(admin_, admin_);
+  EXPECT_EQ(alone.result(), http::status::conflict);
+  EXPECT_EQ(testing::message_of(alone),
+            "The business needs at least one administrator; make another member administrator "
+            "first");
+  const auto me = json_of(service_.call(http::verb::get, "/users", admin_.token));
+  EXPECT_EQ(me[0]["role"], "admin");
+  EXPECT_NE(me[0]["name"], "Still here") << "a refused change writes nothing";
+
+  // With a second administrator, either may step down, but not both.
+  const Account second = service_.add_user(admin_.business_id, "admin");
+  EXPECT_EQ(demote(second, admin_).result(), http::status::ok);
+  EXPECT_EQ(demote(second, second).result(), http::status::conflict);
+}
+
 TEST_F(Permissions, DeletingAUserEndsTheirSessionsButNotOneself) {
   const Account bartender = service_.add_user(admin_.business_id, "bartender");
   EXPECT_EQ(service_.call(http::verb::delete_, "/users/" + bartender.id, admin_.token).result(),

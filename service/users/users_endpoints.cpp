@@ -26,6 +26,19 @@ std::string valid_role(const JsonBody& body) {
   return role;
 }
 
+// Checked inside the write, after the change: a business whose last
+// administrator steps down could no longer manage its staff, bars or settings.
+void require_an_administrator(Call& call) {
+  if (call.db
+          .query("SELECT 1 FROM users WHERE business_id = ? AND role = 'admin' LIMIT 1",
+                 {call.session.business_id})
+          .empty()) {
+    throw conflict(
+        "The business needs at least one administrator; make another member administrator "
+        "first");
+  }
+}
+
 Response list_users(Call& call) {
   nlohmann::json users = nlohmann::json::array();
   for (const Row& row :
@@ -82,6 +95,7 @@ Response update_user(Call& call) {
   if (role) {
     call.db.execute("UPDATE users SET role = ? WHERE business_id = ? AND id = ?",
                     {*role, call.session.business_id, id});
+    require_an_administrator(call);
   }
   if (hash) {
     call.db.execute("UPDATE users SET password_hash = ? WHERE business_id = ? AND id = ?",

@@ -39,6 +39,7 @@ TEST_F(DevServer, RoutesFilesAndFallback) {
       {"/landing.html", "/landing.html", "page:landing"},
       {"/app/app.js?v=3", "/app/app.js", "console.log(1)"},
       {"/app/app.css", "/app/app.css", "body{}"},
+      {"/app/app.js.map", "/app/app.js.map", "{}"},
       {"/icons/icon-32.png", "/icons/icon-32.png", "\x89PNG"},
       {"/screenshots/pos.jpg", "/screenshots/pos.jpg", "jpeg"},
       {"/downloads/Tapro_2.4.7_aarch64.dmg", "/downloads/Tapro_2.4.7_aarch64.dmg", "dmg"},
@@ -75,7 +76,7 @@ TEST_F(DevServer, NoPathLeadsOutOfTheFolder) {
   for (const std::string& target : std::vector<std::string>{
            "/../secret.txt", "/app/../../secret.txt", "/%2e%2e/secret.txt", "/%2E%2E%2Fsecret.txt",
            "/app/..%2f..%2fsecret.txt", "/..\\secret.txt", "/leak.txt", "/secret.txt%00.html",
-           "/index.html%00", long_path}) {
+           "/index.html%00", "/.env", "/app/.git/config", "/%2eenv", long_path}) {
     const Response response = get(target);
     EXPECT_EQ(response.result(), http::status::ok) << target;
     EXPECT_EQ(response.body(), "page:index") << target;

@@ -43,9 +43,10 @@ TEST_F(PublicHost, ServesThePagesAndThePublishedFoldersOnly) {
     EXPECT_EQ(response.body(), body) << target;
   }
   // Files of the folder that are not published, and paths that name nothing.
-  for (const char* target : {"/README", "/landing.html", "/index.html", "/a%20b.html", "/leak.txt",
-                             "/tabs/42", "/app/missing.js", "/icons/../README",
-                             "/screenshots/%2e%2e/README", "/icons/../../secret.txt"}) {
+  for (const char* target :
+       {"/README", "/landing.html", "/index.html", "/a%20b.html", "/leak.txt", "/tabs/42",
+        "/app/missing.js", "/icons/../README", "/screenshots/%2e%2e/README",
+        "/icons/../../secret.txt", "/.env", "/app/.git/config", "/app/app.js.map"}) {
     const Response response = get(target);
     EXPECT_EQ(response.result(), http::status::not_found) << target;
     EXPECT_EQ(response.body(), "404 Not Found") << target;

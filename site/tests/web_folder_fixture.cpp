@@ -19,6 +19,9 @@ WebFolderFixture::WebFolderFixture(Handler handler) {
   }
   write_file(root() / "app" / "app.js", "console.log(1)");
   write_file(root() / "app" / "app.css", "body{}");
+  write_file(root() / "app" / "app.js.map", "{}");
+  write_file(root() / ".env", "SECRET=1");
+  write_file(root() / "app" / ".git" / "config", "history");
   write_file(root() / "icons" / "icon-32.png", "\x89PNG");
   write_file(root() / "screenshots" / "pos.jpg", "jpeg");
   write_file(root() / "downloads" / "Tapro_2.4.7_aarch64.dmg", "dmg");

@@ -1,5 +1,6 @@
-// A web folder with one file of each kind, the site's pages, a folder, and a
-// secret beside the folder that no request may reach, served on loopback by
+// A web folder with one file of each kind, the site's pages, a folder, a
+// source map, hidden files, and a secret beside the folder that no request
+// may reach, served on loopback by
 // the handler a test names.
 #pragma once
 

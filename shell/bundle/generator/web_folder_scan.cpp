@@ -20,7 +20,7 @@ WebFolderScan scan_web_folder(const fs::path& root) {
         continue;
       }
       scan.folders.push_back(item.path());
-    } else if (item.is_regular_file()) {
+    } else if (item.is_regular_file() && item.path().extension() != kSourceMapExtension) {
       scan.files.push_back(
           {"/" + item.path().lexically_relative(root).generic_string(), item.path()});
     }

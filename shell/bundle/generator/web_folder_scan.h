@@ -1,7 +1,8 @@
 // Lists every file under the web folder, hidden ones included, with the asset
 // key it is served under; all but the top-level downloads folder, whose
 // installers the site offers and the application never carries (a package
-// built into www/downloads/ would otherwise travel inside the next one).
+// built into www/downloads/ would otherwise travel inside the next one), and
+// the source maps, which are for development only.
 #pragma once
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 namespace tapro::bundle {
 
 inline constexpr std::string_view kDownloadsFolder = "downloads";
+inline constexpr std::string_view kSourceMapExtension = ".map";
 
 struct WebFile {
   std::string key;  // "/" + the path relative to the folder, with "/" between names

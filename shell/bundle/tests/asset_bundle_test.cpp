@@ -31,9 +31,9 @@ TEST(AssetBundle, PerfectHashAnswersEveryKeyAndNoOther) {
       EXPECT_EQ(fixture().find(near_miss), nullptr) << near_miss;
     }
   }
-  // downloads/ holds installers, which the bundle never carries.
-  for (const char* other :
-       {"", "/", "index.html", "/icons", "/missing.html", "/downloads/tapro_1.0_amd64.deb"}) {
+  // Installers under downloads/ and source maps never travel in the bundle.
+  for (const char* other : {"", "/", "index.html", "/icons", "/missing.html",
+                            "/downloads/tapro_1.0_amd64.deb", "/api/download.js.map"}) {
     EXPECT_EQ(fixture().find(other), nullptr) << other;
   }
 }

@@ -15,12 +15,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every file of the web folder but the installers under downloads/.
+// Every file of the web folder but the installers under downloads/ and the
+// source maps.
 std::map<std::string, std::string> read_web_folder() {
   std::map<std::string, std::string> files;
   const fs::path root = TAPRO_WEB_FOLDER;
   for (const auto& item : fs::recursive_directory_iterator(root)) {
-    if (!item.is_regular_file() || *item.path().lexically_relative(root).begin() == "downloads") {
+    if (!item.is_regular_file() || *item.path().lexically_relative(root).begin() == "downloads" ||
+        item.path().extension() == ".map") {
       continue;
     }
     std::ostringstream contents;
