@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import { downloadLink, isPlainFileName } from "./platform-downloads";
+import { downloadLink, isPlainFileName, isTheEntryPage } from "./platform-downloads";
 import { EMPTY_SITE_CONFIG, parseSiteConfig, type SiteConfig } from "./site-config";
 
 const config = (downloads: Partial<SiteConfig["downloads"]>): SiteConfig => ({
@@ -24,6 +24,25 @@ describe("download links", () => {
 
   it.each(["", ".", "..", "a/b", "a\\b"])("%j is not a plain file name", (name) => {
     expect(isPlainFileName(name)).toBe(false);
+  });
+});
+
+describe("telling an installer from the entry page a host answers instead", () => {
+  const page = "<!DOCTYPE html>\n<html><head><title>Tapro</title></head></html>";
+  it.each([
+    ["the page with its type", page, { "Content-Type": "text/html; charset=utf-8" }, true],
+    ["the page without a type (the desktop window)", `\n  ${page}`, {}, true],
+    ["a page starting at <html>", "<html lang=en>", {}, true],
+    [
+      "a Debian package",
+      "!<arch>\ndebian-binary",
+      { "Content-Type": "application/octet-stream" },
+      false,
+    ],
+    ["a Debian package without a type", "!<arch>\ndebian-binary", {}, false],
+    ["an empty file", "", {}, false],
+  ])("%s", async (_, body, headers: Record<string, string>, entryPage) => {
+    await expect(isTheEntryPage(new Response(body, { headers }))).resolves.toBe(entryPage);
   });
 });
 

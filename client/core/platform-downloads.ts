@@ -63,13 +63,25 @@ export function downloadLink(platform: Platform, config: SiteConfig): string | n
 
 // Whether a file of downloads/ is really there: a server that does not have
 // it answers with an error or with a page. Only the headers are read.
+// Hosts answer a file they do not hold with the POS page. Its type says so
+// on an HTTP host; the desktop window's answers reach the page without a
+// type, so the start of the body is read too (an installer never begins like
+// a page).
+export async function isTheEntryPage(response: Response): Promise<boolean> {
+  if ((response.headers.get("Content-Type") ?? "").startsWith("text/html")) return true;
+  const reader = response.body?.getReader();
+  const first = reader ? (await reader.read()).value : undefined;
+  const start = new TextDecoder().decode(first?.subarray(0, 64)).trimStart().toLowerCase();
+  return start.startsWith("<!doctype html") || start.startsWith("<html");
+}
+
+// Only the first piece of an installer is read; the rest is never fetched.
 export async function installerIsPresent(link: string): Promise<boolean> {
   if (!link.startsWith("/downloads/")) return true;
   const controller = new AbortController();
   try {
     const response = await fetch(link, { signal: controller.signal, cache: "no-store" });
-    const type = response.headers.get("Content-Type") ?? "";
-    return response.ok && !type.startsWith("text/html");
+    return response.ok && !(await isTheEntryPage(response));
   } catch {
     return false;
   } finally {

@@ -39,7 +39,7 @@ function drawFooter(): void {
   if (!footer) return;
   setHtml(
     footer,
-    html`<span>${shown.length} entries shown</span>
+    html`<span>${shown.length} ${shown.length === 1 ? "entry" : "entries"} shown</span>
       ${
         reader && !reader.exhausted
           ? html`<button type="button" class="btn btn-small" data-action="more">Load older entries</button>`
