@@ -4,6 +4,7 @@ import "./styles/theme.css";
 import "./styles/login.css";
 import "./styles/frame.css";
 import "./styles/overlays.css";
+import "./styles/toasts.css";
 import "./styles/settings.css";
 import "./styles/sales-floor.css";
 import "./styles/sales-modals.css";

@@ -1,5 +1,6 @@
 // Entry point of the operator console (admin.html).
 import "../client/styles/theme.css";
+import "../client/styles/toasts.css";
 import "./console.css";
 
 import { bindActions } from "../client/core/delegated-actions";
