@@ -1,5 +1,5 @@
 // Entry point of the POS page.
-import "./core/fonts";
+import "./core/fonts.css";
 import "./styles/theme.css";
 import "./styles/login.css";
 import "./styles/frame.css";

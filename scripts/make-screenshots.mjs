@@ -2,12 +2,13 @@
 // the release service and the site server, seeds a demo business (drinks,
 // customers, open tabs with orders, paid tabs, warehouse items), signs in to
 // the point-of-sale page in Chromium at 1280x800 and captures five screens.
+// The sign-in screen's smaller copy of the POS screen is made from its PNG.
 //
 //   npm run build && node scripts/make-screenshots.mjs
 //
 // It takes port 3000 for the service; TAPRO_RELEASE_DIR names the folder of
 // the built programs (default build/release).
-import { existsSync, mkdirSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 
 import { call, newBusiness, startBench } from "../bench/lib/web-bench.mjs";
 
@@ -15,6 +16,9 @@ const OUT = "www/screenshots";
 const VIEWPORT = { width: 1280, height: 800 };
 // The whole run, servers included, ends by this time whatever happens.
 const RUN_LIMIT_MS = 180_000;
+// The sign-in screen shows the POS screen in a column at most 436 pixels
+// wide: a WebP copy twice as wide is sharp there at a fraction of the size.
+const PREVIEW = { file: "sign-in-preview.webp", width: 872, quality: 0.8 };
 
 const DRINKS = [
   ["Castle Lager", 2.5, "Beer", 48, "🍺"],
@@ -130,7 +134,27 @@ async function capture(browser, siteUrl, admin) {
     await page.screenshot({ path: `${OUT}/${file}` });
     console.log(`wrote ${OUT}/${file}`);
   }
+  await writeSignInPreview(page);
   return missing;
+}
+
+async function writeSignInPreview(page) {
+  const png = `data:image/png;base64,${readFileSync(`${OUT}/pos.png`).toString("base64")}`;
+  const webp = await page.evaluate(
+    async ([source, { width, quality }]) => {
+      const image = new Image();
+      image.src = source;
+      await image.decode();
+      const canvas = document.createElement("canvas");
+      canvas.width = width;
+      canvas.height = Math.round((width * image.height) / image.width);
+      canvas.getContext("2d").drawImage(image, 0, 0, canvas.width, canvas.height);
+      return canvas.toDataURL("image/webp", quality);
+    },
+    [png, PREVIEW],
+  );
+  writeFileSync(`${OUT}/${PREVIEW.file}`, Buffer.from(webp.split(",")[1], "base64"));
+  console.log(`wrote ${OUT}/${PREVIEW.file}`);
 }
 
 async function main() {

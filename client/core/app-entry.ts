@@ -21,15 +21,11 @@ import { readStorage, STORAGE_KEYS, writeStorage } from "./web-storage";
 import { loadAllData } from "./working-lists";
 import { updateOfflineStatus } from "./offline-status";
 
-const FADE_MS = 300;
-
+// The frame shows at once: the user may start working before the lists
+// arrive, which fill it as they come.
 function revealFrame(): void {
-  const screen = document.getElementById("login-screen");
-  screen?.classList.add("fading");
-  setTimeout(() => {
-    screen?.setAttribute("hidden", "");
-    document.getElementById("app")?.removeAttribute("hidden");
-  }, FADE_MS);
+  document.getElementById("login-screen")?.setAttribute("hidden", "");
+  document.getElementById("app")?.removeAttribute("hidden");
 }
 
 export function initializeAppWithUser(user: User): void {

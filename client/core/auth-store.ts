@@ -2,7 +2,7 @@
 // plain-text copies in Web Storage, under the same keys, that stand in when
 // the store holds none.
 import type { User } from "../records/user";
-import { dbClear, dbGet, dbPut } from "./local-store";
+import { dbClear, dbGet, dbPut, dbPutAll } from "./local-store";
 import { readStorage, removeStorage, writeStorage } from "./web-storage";
 
 export const AUTH_KEYS = {
@@ -29,14 +29,18 @@ export async function storeAuth(
   user: User,
   expiry: number,
 ): Promise<void> {
-  await dbPut("auth", { key: AUTH_KEYS.accessToken, value: accessToken, type: "token" });
-  await dbPut("auth", { key: AUTH_KEYS.refreshToken, value: refreshToken, type: "token" });
-  await dbPut("auth", { key: AUTH_KEYS.user, value: user, type: "user" });
-  await dbPut("auth", { key: AUTH_KEYS.tokenExpiry, value: expiry, type: "meta" });
+  // The Web Storage copies are written at once, so a reader that comes
+  // before the store's transaction has finished still finds the tokens.
   writeStorage(AUTH_KEYS.accessToken, accessToken);
   writeStorage(AUTH_KEYS.refreshToken, refreshToken);
   writeStorage(AUTH_KEYS.user, JSON.stringify(user));
   writeStorage(AUTH_KEYS.tokenExpiry, String(expiry));
+  await dbPutAll("auth", [
+    { key: AUTH_KEYS.accessToken, value: accessToken, type: "token" },
+    { key: AUTH_KEYS.refreshToken, value: refreshToken, type: "token" },
+    { key: AUTH_KEYS.user, value: user, type: "user" },
+    { key: AUTH_KEYS.tokenExpiry, value: expiry, type: "meta" },
+  ]);
 }
 
 // The access token, from the store or else its Web Storage copy, which is

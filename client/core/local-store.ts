@@ -42,6 +42,14 @@ export function openDB(): Promise<IDBDatabase> {
   return opening;
 }
 
+function completion(transaction: IDBTransaction): Promise<void> {
+  return new Promise((resolve, reject) => {
+    transaction.oncomplete = () => resolve();
+    transaction.onerror = () => reject(transaction.error);
+    transaction.onabort = () => reject(transaction.error);
+  });
+}
+
 async function withStore<T>(
   name: StoreName,
   mode: IDBTransactionMode,
@@ -50,16 +58,21 @@ async function withStore<T>(
   const db = await openDB();
   const transaction = db.transaction(name, mode);
   const result = requestResult(act(transaction.objectStore(name)));
-  await new Promise<void>((resolve, reject) => {
-    transaction.oncomplete = () => resolve();
-    transaction.onerror = () => reject(transaction.error);
-    transaction.onabort = () => reject(transaction.error);
-  });
+  await completion(transaction);
   return result;
 }
 
 export async function dbPut(name: StoreName, data: object): Promise<void> {
   await withStore(name, "readwrite", (store) => store.put(data));
+}
+
+// Several records in one transaction: all of them are stored, or none.
+export async function dbPutAll(name: StoreName, records: object[]): Promise<void> {
+  const db = await openDB();
+  const transaction = db.transaction(name, "readwrite");
+  const store = transaction.objectStore(name);
+  for (const record of records) store.put(record);
+  await completion(transaction);
 }
 
 export function dbGet<T>(name: StoreName, key: string): Promise<T | undefined> {

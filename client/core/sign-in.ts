@@ -45,10 +45,15 @@ export async function performLogin(username: string, password: string): Promise<
     if (!answer.access_token || answer.access_token === "invalid" || !answer.user) {
       throw new Error(INVALID_CREDENTIALS);
     }
-    await saveAuthTokens(answer.access_token, answer.refresh_token ?? "", answer.user);
-    await scheduleTokenRefresh();
+    // The frame does not wait for the store: the tokens' Web Storage copies
+    // are written before this returns, and the store's one transaction is
+    // ordered before every later read of it.
+    const storing = saveAuthTokens(answer.access_token, answer.refresh_token ?? "", answer.user)
+      .then(scheduleTokenRefresh)
+      .catch((error) => console.error("Storing the sign-in failed", error));
     showLoginMessage("", "info");
     initializeAppWithUser(answer.user);
+    await storing;
   } catch (error) {
     showLoginMessage((error as Error).message || UNREACHABLE, "error");
     setTimeout(() => {

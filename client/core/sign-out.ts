@@ -36,7 +36,5 @@ export async function logout(reason?: string): Promise<void> {
   if (message) message.textContent = "";
   showToast(reason || SESSION_EXPIRED, "error");
   document.getElementById("app")?.setAttribute("hidden", "");
-  const screen = document.getElementById("login-screen");
-  screen?.classList.remove("fading");
-  screen?.removeAttribute("hidden");
+  document.getElementById("login-screen")?.removeAttribute("hidden");
 }
