@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 
 import {
   businessUpdateBody,
-  MissingOwnerPassword,
+  MISSING_OWNER_PASSWORD,
   newBusinessBody,
   searchBusinesses,
   searchUsers,
@@ -41,8 +41,22 @@ describe("new business", () => {
     expect(body.plan_id).toBe("p1");
   });
 
-  it("refuses a business with neither a typed nor a default password", () => {
-    expect(() => newBusinessBody(form(), defaults)).toThrow(MissingOwnerPassword);
+  it.each([
+    ["neither a typed nor a default password", form(), "", MISSING_OWNER_PASSWORD],
+    [
+      "a typed password of 7 characters",
+      form({ owner_password: "1234567" }),
+      "default-pw",
+      "Password must be at least 8 characters",
+    ],
+    [
+      "a default password of 7 characters",
+      form(),
+      "1234567",
+      "Password must be at least 8 characters",
+    ],
+  ])("refuses a business with %s", (_, values, ownerPassword, message) => {
+    expect(() => newBusinessBody(values, { ...defaults, ownerPassword })).toThrow(message);
   });
 });
 

@@ -1,4 +1,5 @@
 // What the business form sends, and the texts around suspending a business.
+import { accountPasswordProblem } from "../client/core/password-rules";
 import type { Business, UserRow } from "./records";
 
 export interface BusinessFormValues {
@@ -21,22 +22,25 @@ export function placeholderEmail(name: string, mailDomain: string): string {
   return `${name.toLowerCase().replace(/\s+/g, "")}@${mailDomain}`;
 }
 
-export class MissingOwnerPassword extends Error {
-  constructor() {
-    super("Set an initial password for the owner: no default owner password is configured");
-  }
-}
+// Why the owner's password cannot be given: the form shows it and sends
+// nothing.
+export class OwnerPasswordProblem extends Error {}
+
+export const MISSING_OWNER_PASSWORD =
+  "Set an initial password for the owner: no default owner password is configured";
 
 // The body of a new business. The owner's password is the typed one or the
-// configured default; with neither there is no password to give, and the
-// business is not created.
+// configured default; with neither, or with one the service would refuse as
+// too short, the business is not created.
 export function newBusinessBody(
   form: BusinessFormValues,
   defaults: { mailDomain: string; ownerPassword: string },
 ): NewBusinessBody {
   const name = form.name.trim();
   const ownerPassword = form.owner_password || defaults.ownerPassword;
-  if (!ownerPassword) throw new MissingOwnerPassword();
+  if (!ownerPassword) throw new OwnerPasswordProblem(MISSING_OWNER_PASSWORD);
+  const problem = accountPasswordProblem(ownerPassword);
+  if (problem) throw new OwnerPasswordProblem(problem);
   return {
     name,
     owner_email: form.owner_email.trim() || placeholderEmail(name, defaults.mailDomain),

@@ -4,7 +4,7 @@ import { setHtml } from "../client/core/html";
 import { showToast } from "../client/core/toast";
 import {
   businessUpdateBody,
-  MissingOwnerPassword,
+  OwnerPasswordProblem,
   newBusinessBody,
   searchBusinesses,
   suspendQuestion,
@@ -103,7 +103,7 @@ async function sendBusinessForm(form: BusinessFormValues): Promise<string | null
     );
     return "Business created";
   } catch (error) {
-    if (error instanceof MissingOwnerPassword) showToast(error.message, "error");
+    if (error instanceof OwnerPasswordProblem) showToast(error.message, "error");
     else reportFailure(editingId ? "update the business" : "create the business", error);
     return null;
   }

@@ -4,6 +4,7 @@
 // again.
 import { createUser, deleteUser as removeUser, updateUser } from "../core/api";
 import { html, setHtml, type SafeHtml } from "../core/html";
+import { ACCOUNT_PASSWORD_HINT, accountPasswordProblem } from "../core/password-rules";
 import { hideModal, showModal } from "../core/modals";
 import { failureText } from "../core/request-error";
 import { currentUser } from "../core/session-state";
@@ -81,6 +82,11 @@ export async function saveUser(): Promise<boolean> {
     showToast("Please fill in all required fields", "error");
     return false;
   }
+  const problem = accountPasswordProblem(fields.password);
+  if (problem) {
+    showToast(problem, "error");
+    return false;
+  }
   saving = true;
   try {
     await createUser(fields);
@@ -133,6 +139,7 @@ export function setupUserForm(save: () => void): void {
       <input id="user-form-username" type="text" placeholder="Username" autocomplete="off" />
       <label for="user-form-password">Password *</label>
       <input id="user-form-password" type="password" placeholder="Password" autocomplete="new-password" />
+      <p class="hint">${ACCOUNT_PASSWORD_HINT}</p>
       <label for="user-form-role">Role</label>
       <select id="user-form-role">
         ${ROLE_OPTIONS.map(([value, label]) => html`<option value="${value}">${label}</option>`)}

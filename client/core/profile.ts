@@ -1,5 +1,7 @@
 // The signed-in user's own name and password, from the settings page.
 import { updateUser } from "./api";
+import { accountPasswordProblem } from "./password-rules";
+import { failureText } from "./request-error";
 import { currentUser, renameCurrentUser } from "./session-state";
 import { showToast } from "./toast";
 import { updateHeaderUserDisplay } from "./user-display";
@@ -20,12 +22,18 @@ export async function updateProfile(): Promise<void> {
     showToast("Passwords do not match", "error");
     return;
   }
+  // An empty password keeps the current one.
+  const problem = password ? accountPasswordProblem(password) : null;
+  if (problem) {
+    showToast(problem, "error");
+    return;
+  }
   if (!currentUser) return;
   try {
     await updateUser(currentUser.id, password ? { name, password } : { name });
   } catch (error) {
     console.error("Profile update failed", error);
-    showToast("Failed to update profile", "error");
+    showToast(`Failed to update profile: ${failureText(error)}`, "error");
     return;
   }
   renameCurrentUser(name);

@@ -5,6 +5,8 @@ import { saveSetting } from "./api";
 import { setupBarSelector } from "./bars";
 import { currencies } from "./currency";
 import { currentPage, showPage } from "./navigation";
+import { supervisorPasswordProblem } from "./password-rules";
+import { failureText } from "./request-error";
 import { settings, updateSettings } from "./settings";
 import { updateSettingsDisplay } from "./settings-clock";
 import { showToast } from "./toast";
@@ -38,20 +40,32 @@ export function toggleSupervisorPassword(enabled: boolean): void {
   if (group) group.hidden = !enabled;
 }
 
-// The password goes to the service and is never kept in the page.
+// The password goes to the service and is never kept in the page; an
+// empty one removes it.
 export async function updateSupervisorPassword(password: string): Promise<void> {
   const field = document.getElementById("supervisor-password") as HTMLInputElement | null;
   if (field) field.value = "";
+  const problem = supervisorPasswordProblem(password);
+  if (problem) {
+    showToast(problem, "error");
+    return;
+  }
   try {
     await saveSetting("supervisorPassword", password);
-    updateSettings({ supervisorPasswordSet: password !== "" });
-    const state = document.getElementById("supervisor-password-state");
-    if (state) state.textContent = "A supervisor password is set.";
-    showToast("Supervisor password updated", "success");
   } catch (error) {
     console.error("Saving the supervisor password failed", error);
-    showToast("Failed to save setting", "error");
+    showToast(`Failed to save the supervisor password: ${failureText(error)}`, "error");
+    return;
   }
+  const set = password !== "";
+  updateSettings({ supervisorPasswordSet: set });
+  const state = document.getElementById("supervisor-password-state");
+  if (state) {
+    state.textContent = set
+      ? "A supervisor password is set."
+      : "No supervisor password is set yet.";
+  }
+  showToast(set ? "Supervisor password updated" : "Supervisor password removed", "success");
 }
 
 export function updateTabAddPermission(value: string): void {

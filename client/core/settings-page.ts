@@ -5,6 +5,7 @@ import { currencies } from "./currency";
 import { currentUser } from "./session-state";
 import { settings } from "./settings";
 import { timezones } from "./timezones";
+import { ACCOUNT_PASSWORD_HINT, SUPERVISOR_PASSWORD_HINT } from "./password-rules";
 import { drinks, tabs } from "./list-state";
 import { describeClock, startTimeUpdate, updateSettingsDisplay } from "./settings-clock";
 import {
@@ -85,6 +86,7 @@ function profile(): SafeHtml {
         type="password"
         placeholder="Enter new password (leave empty to keep current)"
       />
+      <p class="hint">${ACCOUNT_PASSWORD_HINT}</p>
       <label for="profile-password-confirm">Confirm Password</label>
       <input id="profile-password-confirm" type="password" placeholder="Confirm new password" />
       <button type="button" class="btn btn-primary" id="update-profile-btn">
@@ -128,6 +130,7 @@ function security(): SafeHtml {
           placeholder="Enter supervisor password"
           autocomplete="new-password"
         />
+        <p class="hint">${SUPERVISOR_PASSWORD_HINT}; an empty one removes it.</p>
         <p class="hint" id="supervisor-password-state">
           ${settings.supervisorPasswordSet ? "A supervisor password is set." : "No supervisor password is set yet."}
         </p>
