@@ -8,7 +8,15 @@ import { forgetOtherBusinesses } from "./list-cache";
 import { setBars } from "./list-state";
 import { connectSSE } from "./live-updates";
 import { setupModalHandlers } from "./modals";
-import { applyRolePermissions, highlightNavItem, setupNavigation, showPage } from "./navigation";
+import {
+  applyRolePermissions,
+  currentPage,
+  highlightNavItem,
+  pagesShown,
+  redrawIfShown,
+  setupNavigation,
+  showPage,
+} from "./navigation";
 import { roleOf } from "./roles";
 import { setCurrentUser } from "./session-state";
 import { loadSettingsFromServer } from "./settings-sync";
@@ -53,10 +61,17 @@ export function initializeAppWithUser(user: User): void {
   setupModalHandlers();
   setupNetworkListeners();
 
+  // The frame is usable before the lists arrive: a page the user opened
+  // meanwhile stays and is drawn again with them; otherwise the POS page.
+  const shownBeforeData = pagesShown();
   void loadAllData().then(() => {
     setupBarSelector();
-    highlightNavItem("pos");
-    showPage("pos");
+    if (pagesShown() === shownBeforeData) {
+      highlightNavItem("pos");
+      showPage("pos");
+    } else {
+      redrawIfShown(currentPage);
+    }
     void connectSSE();
     updateOfflineStatus();
     // Writes queued in an earlier session go out as soon as possible.

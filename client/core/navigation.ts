@@ -42,10 +42,17 @@ export function redrawTabsList(): void {
   tabsListRenderer();
 }
 
+let pagesShownCount = 0;
+
 export function showPage(page: string): void {
   currentPage = page;
+  pagesShownCount++;
   pages.get(page)?.show();
 }
+
+// How many times a page has been shown, so a caller can tell whether the
+// user went to a page while it waited.
+export const pagesShown = () => pagesShownCount;
 
 export function redrawAfterBarSwitch(): void {
   const drawing = pages.get(currentPage);

@@ -135,7 +135,7 @@ describe("the team members section", () => {
     await page.click("text=+ Add User");
     await page.fill("#user-form-name", name);
     await page.fill("#user-form-username", username);
-    await page.fill("#user-form-password", "  ");
+    await page.fill("#user-form-password", "zoe-password");
     await page.selectOption("#user-form-role", role);
     await page.click("#user-form-save");
   }

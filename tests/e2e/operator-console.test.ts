@@ -59,7 +59,7 @@ describe("operator sign-in", () => {
 });
 
 describe("businesses", () => {
-  it("refuses a business without an owner password, then creates it with one", async () => {
+  it("refuses a business without an owner password or with a short one, then creates it", async () => {
     const page = await signedInConsole(browser());
     const name = `${unique("Night Owl")} <b>Bar</b>`;
     await openSection(page, "Businesses");
@@ -69,6 +69,11 @@ describe("businesses", () => {
     await expect
       .poll(() => lastToast(page))
       .toBe("Set an initial password for the owner: no default owner password is configured");
+    expect(await page.locator("#business-dialog").isVisible()).toBe(true);
+
+    await page.fill("#business-password", "1234567");
+    await page.click("#business-form button[type=submit]");
+    await expect.poll(() => lastToast(page)).toBe("Password must be at least 8 characters");
     expect(await page.locator("#business-dialog").isVisible()).toBe(true);
 
     await page.fill("#business-password", "owner-pass-1");
