@@ -48,7 +48,15 @@ async function lastCopy(businessId: string, endpoint: string): Promise<CacheEntr
   return dbGet<CacheEntry>("cache", keyOf(businessId, endpoint));
 }
 
+// Answers already written: a read the service answered "not modified" hands
+// back the same object, which need not be written again.
+const written = new WeakSet<object>();
+
 function keepCopy(businessId: string, endpoint: string, data: unknown): void {
+  if (typeof data === "object" && data !== null) {
+    if (written.has(data)) return;
+    written.add(data);
+  }
   const entry: CacheEntry = {
     key: keyOf(businessId, endpoint),
     data,

@@ -1,6 +1,7 @@
 // The one request path to the service: bearer token, one refresh after a
 // 401, a time limit, errors as "HTTP <status>", and writes kept in the
 // offline queue whenever the service cannot be reached.
+import { conditionFor, keepAnswer, keptAnswerKey, keptBody } from "./conditional-reads";
 import { isOffline, markReachable, markUnreachable, REQUEST_TIMEOUT_MS } from "./connectivity";
 import { RequestError } from "./request-error";
 import { API_BASE } from "./service-url";
@@ -86,26 +87,48 @@ async function refusal(response: Response): Promise<RequestError> {
   return new RequestError(`HTTP ${response.status}`, "refused", response.status, answer);
 }
 
-// Sends one request and reads its answer; the offline queue's replay uses
-// it too. Fails with a RequestError that says whether to try again later.
-export async function sendToService(endpoint: string, options: RequestOptions): Promise<unknown> {
+// Sends one request with the session's token, renewed once after a 401.
+async function sendAuthorized(endpoint: string, options: RequestOptions): Promise<Response> {
   const token = await getAccessToken();
   if (!token) {
     void endSession(SESSION_EXPIRED);
     throw new RequestError("Session expired - no token", "session-ended");
   }
-  let response = await send(endpoint, options, token);
-  if (response.status === 401) {
-    const refresh = await refreshAccessToken();
-    if (refresh.kind === "unreachable") {
-      throw new RequestError("The service could not renew the session", "unreachable");
-    }
-    if (refresh.kind === "refused") {
-      void endSession(SESSION_EXPIRED);
-      throw new RequestError("Session expired", "session-ended", 401);
-    }
-    response = await send(endpoint, options, refresh.token);
+  const response = await send(endpoint, options, token);
+  if (response.status !== 401) return response;
+  const refresh = await refreshAccessToken();
+  if (refresh.kind === "unreachable") {
+    throw new RequestError("The service could not renew the session", "unreachable");
   }
+  if (refresh.kind === "refused") {
+    void endSession(SESSION_EXPIRED);
+    throw new RequestError("Session expired", "session-ended", 401);
+  }
+  return send(endpoint, options, refresh.token);
+}
+
+// A read asks for the answer only if it changed since the one kept; a 304
+// with nothing kept any more is asked again without the condition.
+async function read(endpoint: string, options: RequestOptions): Promise<unknown> {
+  const key = keptAnswerKey(`${currentUser?.business_id} ${currentUser?.id}`, endpoint);
+  const headers = { ...conditionFor(key), ...options.headers };
+  let response = await sendAuthorized(endpoint, { ...options, headers });
+  if (response.status === 304) {
+    const answer = keptBody(key);
+    if (answer) return answer.body;
+    response = await sendAuthorized(endpoint, options);
+  }
+  if (!response.ok) throw await refusal(response);
+  const body = await readAnswer(response);
+  keepAnswer(key, response.headers.get("ETag"), body);
+  return body;
+}
+
+// Sends one request and reads its answer; the offline queue's replay uses
+// it too. Fails with a RequestError that says whether to try again later.
+export async function sendToService(endpoint: string, options: RequestOptions): Promise<unknown> {
+  if ((options.method ?? "GET").toUpperCase() === "GET") return read(endpoint, options);
+  const response = await sendAuthorized(endpoint, options);
   if (!response.ok) throw await refusal(response);
   return readAnswer(response);
 }

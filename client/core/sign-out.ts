@@ -4,6 +4,7 @@
 // business signs in again.
 import { logActivity } from "./activity-log";
 import { clearAuth, readAccessToken } from "./auth-store";
+import { forgetKeptAnswers } from "./conditional-reads";
 import { setCurrentBar } from "./current-bar";
 import { forgetCopiesShown } from "./list-cache";
 import { setBars } from "./list-state";
@@ -46,6 +47,7 @@ async function signOut(reason?: string): Promise<void> {
   setCurrentBar(null);
   setBars([]);
   forgetCopiesShown();
+  forgetKeptAnswers();
   disconnectSSE();
   cancelTokenRefresh();
   await clearAuth();
