@@ -6,35 +6,59 @@
 //
 //   node bench/sign-in/run.mjs        (after `make build`)
 //   RUNS=11 node bench/sign-in/run.mjs
-import { median, newBusiness, seedDrinks, startBench, timeInPage } from "../lib/web-bench.mjs";
+import { median, newBusiness, seedDrinks, startBench } from "../lib/web-bench.mjs";
 
 const runs = Number(process.env.RUNS ?? 7);
 const GOAL_MS = 300;
 
-const SUBMIT = `window.signInSubmittedAt = performance.now();
-  document.querySelector('#login-form button[type=submit]').click()`;
-const FRAME_USABLE = `document.getElementById('login-screen').hidden
-  && !document.getElementById('app').hidden
-  && document.querySelector('.product-card')`;
+const FRAME_SHOWN =
+  "document.getElementById('login-screen').hidden && !document.getElementById('app').hidden";
+const GRID_DRAWN = "document.querySelector('.product-card')";
 
-// Milliseconds from the form submitted to the frame usable, and from the
-// service's answer to the sign-in (its password check is most of the wait
-// before it) to the frame usable: the page's own share.
+// On the page's clock, from the form submitted: the frame shown, the POS
+// grid drawn (each to the next frame after it holds) and the service's
+// answer to the sign-in received.
+function signInMarks(page) {
+  return page.evaluate(
+    ([frameShown, gridDrawn]) =>
+      new Promise((resolve) => {
+        const start = performance.now();
+        const marks = {};
+        const painted = (key) =>
+          requestAnimationFrame(() => setTimeout(() => (marks[key] = performance.now() - start)));
+        document.querySelector("#login-form button[type=submit]").click();
+        const check = () => {
+          if (!("frame" in marks) && new Function(`return (${frameShown})`)()) {
+            marks.frame = null;
+            painted("frame");
+          }
+          if (!new Function(`return (${gridDrawn})`)()) return requestAnimationFrame(check);
+          requestAnimationFrame(() =>
+            setTimeout(() => {
+              marks.grid = performance.now() - start;
+              const login = performance
+                .getEntriesByType("resource")
+                .find((entry) => entry.name.endsWith("/auth/login"));
+              marks.answer = login.responseEnd - start;
+              resolve(marks);
+            }),
+          );
+        };
+        check();
+      }),
+    [FRAME_SHOWN, GRID_DRAWN],
+  );
+}
+
 async function timeSignIn(browser, siteUrl, account) {
   const context = await browser.newContext({ viewport: { width: 1366, height: 768 } });
   const page = await context.newPage();
   await page.goto(`${siteUrl}/app`, { waitUntil: "networkidle" });
   await page.fill("#login-username", account.username);
   await page.fill("#login-password", account.password);
-  const total = await timeInPage(page, SUBMIT, FRAME_USABLE);
-  const answered = await page.evaluate(
-    () =>
-      performance.getEntriesByType("resource").find((entry) => entry.name.endsWith("/auth/login"))
-        .responseEnd,
-  );
-  const submitted = await page.evaluate(() => window.signInSubmittedAt);
+  const marks = await signInMarks(page);
   await context.close();
-  return { total, afterAnswer: total - (answered - submitted) };
+  return { ...marks, afterAnswer: marks.grid - marks.answer };
 }
 
 const { siteUrl, browser, stop } = await startBench();
@@ -48,9 +72,13 @@ try {
   const figure = (key) => median(tries.map((one) => one[key])).toFixed(1);
   console.log(`\n| Median of ${runs} (ms) | figure | goal |`);
   console.log("|---|---|---|");
-  console.log(`| sign-in submitted to the frame usable | ${figure("total")} | < ${GOAL_MS} |`);
-  console.log(`| the service's sign-in answer to the frame usable | ${figure("afterAnswer")} | |`);
-  console.log(`\nEvery try (ms): ${tries.map((one) => one.total.toFixed(0)).join(", ")}`);
+  console.log(`| sign-in submitted to the frame shown | ${figure("frame")} | |`);
+  console.log(
+    `| sign-in submitted to the frame usable (grid drawn) | ${figure("grid")} | < ${GOAL_MS} |`,
+  );
+  console.log(`| of which the service's sign-in answer | ${figure("answer")} | |`);
+  console.log(`| the answer to the frame usable | ${figure("afterAnswer")} | |`);
+  console.log(`\nEvery try (ms): ${tries.map((one) => one.grid.toFixed(0)).join(", ")}`);
 } finally {
   await stop();
 }

@@ -72,6 +72,9 @@ export function initializeAppWithUser(user: User): void {
     } else {
       redrawIfShown(currentPage);
     }
+    // Written once the lists are in, so that it does not hold one of them
+    // back: the browser sends only six requests at a time to the service.
+    void logActivity(`Logged in as ${role?.name ?? user.role}`, "user", user.id, user.name);
     void connectSSE();
     updateOfflineStatus();
     // Writes queued in an earlier session go out as soon as possible.
@@ -79,5 +82,4 @@ export function initializeAppWithUser(user: User): void {
   });
 
   showToast(`Welcome back, ${user.name}!`, "success");
-  logActivity(`Logged in as ${role?.name ?? user.role}`, "user", user.id, user.name);
 }

@@ -2,7 +2,7 @@
 // plain-text copies in Web Storage, under the same keys, that stand in when
 // the store holds none.
 import type { User } from "../records/user";
-import { dbClear, dbGet, dbPut, dbPutAll } from "./local-store";
+import { dbClear, dbGet, dbGetMany, dbPut, dbPutAll } from "./local-store";
 import { readStorage, removeStorage, writeStorage } from "./web-storage";
 
 export const AUTH_KEYS = {
@@ -46,11 +46,25 @@ export async function storeAuth(
 // The access token, from the store or else its Web Storage copy, which is
 // then written back into the store.
 export async function readAccessToken(): Promise<string | null> {
-  const stored = await getStoredValue<string>(AUTH_KEYS.accessToken);
-  if (stored) return stored;
+  return (await readAccessTokenAndExpiry()).token;
+}
+
+// The access token as `readAccessToken` gives it, and its expiry, read
+// together: every request asks for both.
+export async function readAccessTokenAndExpiry(): Promise<{
+  token: string | null;
+  expiry: number | null;
+}> {
+  const [token, expiry] = await dbGetMany<AuthRecord>("auth", [
+    AUTH_KEYS.accessToken,
+    AUTH_KEYS.tokenExpiry,
+  ]);
+  const stored = (token?.value as string | undefined) ?? null;
+  const expiryValue = (expiry?.value as number | undefined) ?? null;
+  if (stored) return { token: stored, expiry: expiryValue };
   const copy = readStorage(AUTH_KEYS.accessToken);
   if (copy) await dbPut("auth", { key: AUTH_KEYS.accessToken, value: copy, type: "token" });
-  return copy;
+  return { token: copy, expiry: expiryValue };
 }
 
 export async function getRefreshToken(): Promise<string | null> {

@@ -79,6 +79,16 @@ export function dbGet<T>(name: StoreName, key: string): Promise<T | undefined> {
   return withStore(name, "readonly", (store) => store.get(key) as IDBRequest<T | undefined>);
 }
 
+// The records under `keys`, in their order, read in one transaction.
+export async function dbGetMany<T>(name: StoreName, keys: string[]): Promise<Array<T | undefined>> {
+  const db = await openDB();
+  const transaction = db.transaction(name, "readonly");
+  const store = transaction.objectStore(name);
+  const reads = keys.map((key) => requestResult(store.get(key) as IDBRequest<T | undefined>));
+  await completion(transaction);
+  return Promise.all(reads);
+}
+
 // All records in ascending key order.
 export function dbGetAll<T>(name: StoreName): Promise<T[]> {
   return withStore(name, "readonly", (store) => store.getAll() as IDBRequest<T[]>);

@@ -7,7 +7,7 @@ import {
   AUTH_KEYS,
   getRefreshToken,
   getStoredValue,
-  readAccessToken,
+  readAccessTokenAndExpiry,
   readTokenExpiry,
   storeAuth,
 } from "./auth-store";
@@ -46,9 +46,8 @@ export async function saveAuthTokens(
 // service cannot be reached the stored one is used: its refresh waits until
 // the service answers, and the service itself decides whether it still holds.
 export async function getAccessToken(): Promise<string | null> {
-  const token = await readAccessToken();
+  const { token, expiry } = await readAccessTokenAndExpiry();
   if (!token) return null;
-  const expiry = await readTokenExpiry();
   if (expiry === null || Date.now() <= expiry - REFRESH_MARGIN_MS) return token;
   const outcome = await refreshAccessToken();
   if (outcome.kind === "fresh") return outcome.token;
