@@ -52,9 +52,10 @@ int main(int argc, char** argv) {
       throw std::runtime_error("PostgreSQL is not supported by this build yet; use sqlite:PATH");
     }
     asio::io_context io;
-    ServiceApp app(
-        io, {.database_path = options.database.target, .allowed_origins = options.allowed_origins});
-    HttpServer server(io, options.listen, app.handler(), json_error);
+    ServiceApp app(io, {.database_path = options.database.target,
+                        .allowed_origins = options.allowed_origins,
+                        .streams = options.streams});
+    HttpServer server(io, options.listen, app.handler(), json_error, options.limits);
     std::cout << "tapro-service listening on " << endpoint_url(server.local_endpoint())
               << " (database " << options.database.target << ")" << std::endl;
     // Requests wait in the socket's queue until run_until_signal starts serving.

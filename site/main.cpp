@@ -4,7 +4,7 @@
 
 #include "dev_server.h"
 #include "http/run_until_signal.h"
-#include "public_host.h"
+#include "site_handler.h"
 #include "site_options.h"
 
 int main(int argc, char** argv) {
@@ -24,13 +24,13 @@ int main(int argc, char** argv) {
 
   try {
     const WebFolder folder(options.root);
+    const SitePolicy policy{options.public_host,
+                            connect_origins_for(folder, options.connect_origins)};
     asio::io_context io;
     HttpServer server(
         io, options.listen,
-        [&folder,
-         public_host = options.public_host](const Request& request) -> asio::awaitable<Reply> {
-          co_return public_host ? serve_public_request(folder, request)
-                                : Reply(serve_dev_request(folder, request));
+        [&folder, &policy](const Request& request) -> asio::awaitable<Reply> {
+          co_return serve_site_request(folder, request, policy);
         },
         text_response, ServerLimits{.body_bytes = 64 * 1024});
     std::cout << "tapro-site listening on " << endpoint_url(server.local_endpoint()) << " (serving "

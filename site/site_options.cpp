@@ -8,9 +8,13 @@
 namespace tapro::site {
 namespace {
 
-const std::array<FlagSpec, 4> kFlags{{
+const std::array<FlagSpec, 5> kFlags{{
     {"listen", "TAPRO_SITE_LISTEN", "127.0.0.1:8080", "address and port to serve on"},
     {"root", "TAPRO_SITE_ROOT", "www", "the web folder to serve"},
+    {"connect-origin", "TAPRO_SITE_CONNECT_ORIGINS", "http://localhost:3000,http://127.0.0.1:3000",
+     "origin the pages may send requests to (the service); repeat for several; the serviceUrl "
+     "of site-config.json is always allowed",
+     true},
     {"public", "", "",
      "serve as the public web host: only the published pages and folders, and /api/download", false,
      true},
@@ -27,6 +31,7 @@ SiteOptions parse_site_options(int argc, const char* const* argv) {
   options.public_host = flags.is_set("public");
   options.listen = parse_listen_address(flags.value("listen"));
   options.root = flags.value("root");
+  options.connect_origins = flags.values("connect-origin");
   return options;
 }
 

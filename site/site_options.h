@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "http/asio.h"
 
@@ -15,6 +16,7 @@ struct SiteOptions {
   bool public_host = false;
   tcp::endpoint listen;
   std::filesystem::path root;
+  std::vector<std::string> connect_origins;
 };
 
 // Throws std::invalid_argument with a message for the user on bad flags.

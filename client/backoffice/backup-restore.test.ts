@@ -16,8 +16,8 @@ const BACKUP = parseBackup(
   JSON.stringify({
     version: "1.0",
     drinks: [
-      { id: "d1", name: "Lager", price: 2 },
-      { id: "d2", name: "Wine", price: 3 },
+      { id: "d1", name: "Lager", price: 2, warehouse_id: "w-gone" },
+      { id: "d2", name: "Wine", price: 3, warehouse_id: "w1" },
     ],
     customers: [{ id: "c1", name: "Dana" }],
     warehouse: [{ id: "w1", name: "Crate" }],
@@ -53,19 +53,25 @@ describe("restoring a backup", () => {
       "DELETE /customers/c-old",
       "DELETE /warehouse/w-old",
       "DELETE /tabs/t-old",
+      "POST /warehouse",
       "POST /drinks",
       "POST /drinks",
       "POST /customers",
-      "POST /warehouse",
       "POST /tabs",
       "PUT /settings/currency",
     ]);
     expect(outcome).toEqual({ deleted: 4, created: 6, refused: [], interrupted: false });
   });
 
-  it("sends each record whole, and the setting as its value", () => {
+  it("sends each record whole but for a link to a warehouse item the file lacks, and the setting as its value", () => {
     const steps = restoreSteps(HELD, BACKUP);
-    expect(JSON.parse(steps[4].options.body!)).toEqual({ id: "d1", name: "Lager", price: 2 });
+    expect(JSON.parse(steps[5].options.body!)).toEqual({ id: "d1", name: "Lager", price: 2 });
+    expect(JSON.parse(steps[6].options.body!)).toEqual({
+      id: "d2",
+      name: "Wine",
+      price: 3,
+      warehouse_id: "w1",
+    });
     expect(JSON.parse(steps[8].options.body!)).toEqual(BACKUP.tabs[0]);
     expect(JSON.parse(steps[9].options.body!)).toEqual({ value: "ZAR" });
   });
@@ -91,8 +97,8 @@ describe("restoring a backup", () => {
     });
     const outcome = await runRestore(restoreSteps(HELD, BACKUP), send);
     expect(sent.at(-1)).toBe("POST /customers");
-    expect(sent).toHaveLength(7);
-    expect(outcome).toMatchObject({ deleted: 4, created: 2, interrupted: true });
+    expect(sent).toHaveLength(8);
+    expect(outcome).toMatchObject({ deleted: 4, created: 3, interrupted: true });
   });
 
   it("names only the first three refusals", () => {

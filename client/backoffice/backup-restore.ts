@@ -1,6 +1,6 @@
 // The restore's requests and their outcome. Deletions of what the till
-// holds come first, then the file's records are created and its settings
-// written, one request at a time in that order. A refused request is
+// holds come first, then the file's records are created (warehouse items
+// before the drinks stocked from them) and its settings written, one request at a time in that order. A refused request is
 // counted and the next one sent; a service that can no longer be reached
 // stops the restore at once, so that nothing is sent into the void.
 import type { RequestOptions } from "../core/service-client";
@@ -50,16 +50,28 @@ const creation = (label: string, path: string, body: unknown, method = "POST"): 
   options: { method, body: JSON.stringify(body) },
 });
 
+// The service links a drink only to a warehouse item the business holds, so
+// the items are created first and a link to an item the file lacks is dropped
+// (the drink is restored without it rather than refused).
+function withKnownWarehouseItem(drink: BackupRecord, itemIds: ReadonlySet<unknown>): BackupRecord {
+  if (drink.warehouse_id == null || itemIds.has(drink.warehouse_id)) return drink;
+  const { warehouse_id: _dangling, ...rest } = drink;
+  return rest;
+}
+
 export function restoreSteps(held: HeldRecords, backup: BackupFile): RestoreStep[] {
   const id = (record: BackupRecord) => encodeURIComponent(String(record.id));
+  const itemIds = new Set(backup.warehouse.map((w) => w.id));
   return [
     ...held.drinks.map((d) => deletion(`drink ${nameOf(d)}`, `/drinks/${id(d)}`)),
     ...held.customers.map((c) => deletion(`customer ${nameOf(c)}`, `/customers/${id(c)}`)),
     ...held.warehouse.map((w) => deletion(`warehouse item ${nameOf(w)}`, `/warehouse/${id(w)}`)),
     ...held.tabs.map((t) => deletion(tabLabel(t), `/tabs/${id(tabOf(t))}`)),
-    ...backup.drinks.map((d) => creation(`drink ${nameOf(d)}`, "/drinks", d)),
-    ...backup.customers.map((c) => creation(`customer ${nameOf(c)}`, "/customers", c)),
     ...backup.warehouse.map((w) => creation(`warehouse item ${nameOf(w)}`, "/warehouse", w)),
+    ...backup.drinks.map((d) =>
+      creation(`drink ${nameOf(d)}`, "/drinks", withKnownWarehouseItem(d, itemIds)),
+    ),
+    ...backup.customers.map((c) => creation(`customer ${nameOf(c)}`, "/customers", c)),
     ...backup.tabs.map((t) => creation(tabLabel(t), "/tabs", t)),
     ...backup.settings
       .filter(isSavedSetting)

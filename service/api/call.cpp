@@ -21,7 +21,8 @@ void Call::begin_write() {
   if (transaction) return;
   transaction.emplace(db);
   if (idempotency_key.empty()) return;
-  if (auto kept = kept_answer(db, session.business_id, idempotency_key, request, now)) {
+  if (auto kept =
+          kept_answer(db, {session.business_id, session.user_id}, idempotency_key, request, now)) {
     throw KeptAnswer{std::move(*kept)};
   }
 }

@@ -41,8 +41,8 @@ Response run_write(Call& call, const Handler& handler, bool honour_key, Writes w
     }
     if (!call.transaction) return response;
     if (!call.idempotency_key.empty()) {
-      keep_answer(call.db, call.session.business_id, call.idempotency_key, call.request, response,
-                  call.now);
+      keep_answer(call.db, {call.session.business_id, call.session.user_id}, call.idempotency_key,
+                  call.request, response, call.now);
     }
     call.transaction->commit();
     return response;

@@ -20,7 +20,7 @@ ServiceApp::ServiceApp(asio::io_context& io, ServiceConfig config) : config_(std
       config_.workers, [this, write_lock = std::make_shared<std::mutex>()] {
         return std::make_unique<SqliteDatabase>(config_.database_path, write_lock);
       });
-  events_ = std::make_unique<EventHub>(io, config_.heartbeat);
+  events_ = std::make_unique<EventHub>(io, config_.heartbeat, config_.clock, config_.streams);
   context_ = std::make_unique<ServiceContext>(*pool_, *events_, config_.hash_cost, config_.clock);
 }
 

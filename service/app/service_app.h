@@ -19,6 +19,7 @@ struct ServiceConfig {
   Clock clock = system_clock();
   std::chrono::milliseconds heartbeat = std::chrono::seconds(15);
   std::size_t workers = 4;
+  StreamLimits streams;
 };
 
 class ServiceApp {

@@ -1,6 +1,8 @@
 #include "app/service_options.h"
 
 #include <array>
+#include <charconv>
+#include <stdexcept>
 
 #include "cli/flags.h"
 #include "http/listen_address.h"
@@ -8,7 +10,7 @@
 namespace tapro {
 namespace {
 
-const std::array<FlagSpec, 7> kFlags{{
+const std::array<FlagSpec, 10> kFlags{{
     {"listen", "TAPRO_LISTEN", "127.0.0.1:3000", "address and port to serve on"},
     {"database", "TAPRO_DATABASE", "sqlite:var/tapro.db",
      "sqlite:PATH for a SQLite file, or a postgresql:// URL"},
@@ -20,10 +22,26 @@ const std::array<FlagSpec, 7> kFlags{{
     {"operator-password", "TAPRO_OPERATOR_PASSWORD", "",
      "password of that first account (prefer the variable: flags show in process lists); "
      "generated and printed once when not given"},
+    {"max-connections", "TAPRO_MAX_CONNECTIONS", "10000",
+     "connections open at once (kept below the descriptor limit)"},
+    {"max-connections-per-address", "TAPRO_MAX_CONNECTIONS_PER_ADDRESS", "256",
+     "connections open at once from one address; 0 for no cap (behind a proxy)"},
+    {"max-streams-per-business", "TAPRO_MAX_STREAMS_PER_BUSINESS", "500",
+     "live event streams open at once for one business"},
     {"demo", "", "", "create a demo business once and print fresh passwords for its accounts",
      false, true},
     {"help", "", "", "show this help and exit", false, true},
 }};
+
+std::size_t count_of(const Flags& flags, const std::string& name) {
+  const std::string text = flags.value(name);
+  std::size_t count = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    throw std::invalid_argument("--" + name + " needs a whole number, not \"" + text + "\"");
+  }
+  return count;
+}
 
 }  // namespace
 
@@ -38,6 +56,9 @@ ServiceOptions parse_service_options(int argc, const char* const* argv) {
   options.operator_username = flags.value("operator-username");
   options.operator_password = flags.value("operator-password");
   options.demo = flags.is_set("demo");
+  options.limits.max_connections = count_of(flags, "max-connections");
+  options.limits.max_connections_per_address = count_of(flags, "max-connections-per-address");
+  options.streams.per_business = count_of(flags, "max-streams-per-business");
   return options;
 }
 

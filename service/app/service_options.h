@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "http/asio.h"
+#include "events/event_hub.h"
+#include "http/server.h"
 #include "store/database_location.h"
 
 namespace tapro {
@@ -17,6 +18,8 @@ struct ServiceOptions {
   std::string operator_username;
   std::string operator_password;  // empty: generate one for the first operator
   bool demo = false;
+  ServerLimits limits;
+  StreamLimits streams;
 };
 
 // Throws std::invalid_argument with a message for the user on bad flags.

@@ -47,7 +47,7 @@ Response login(Call& call) {
   if (rows.front().integer(2) == 0) throw forbidden("This business is suspended");
   context.sign_in_by_name.forget(username);
 
-  const auto session = session_of_user(call.db, rows.front().text(0));
+  auto session = session_of_user(call.db, rows.front().text(0));
   if (!session) throw ApiError(http::status::unauthorized, "Invalid user name or password");
   call.begin_write();
   return tokens_answer(issue_tokens(call.db, *session, call.now), *session);
@@ -66,6 +66,14 @@ Response refresh(Call& call) {
   return tokens_answer({issue_access_token(call.db, *session, call.now), token}, *session);
 }
 
+// Ends the caller's sign-in: its access and refresh tokens and its streams.
+Response logout(Call& call) {
+  revoke_sign_in(call.db, call.session.sign_in_id);
+  call.after_commit.push_back(
+      [&events = call.context.events, id = call.session.sign_in_id] { events.close_sign_in(id); });
+  return make_response(http::status::no_content, "application/json", "");
+}
+
 }  // namespace
 
 void add_auth_endpoints(Router& router, ServiceContext& context) {
@@ -73,6 +81,7 @@ void add_auth_endpoints(Router& router, ServiceContext& context) {
              public_route(context, login, Writes::begun_by_handler));
   router.add(http::verb::post, "/auth/refresh",
              public_route(context, refresh, Writes::begun_by_handler));
+  router.add(http::verb::post, "/auth/logout", staff_route(context, Access::everyone(), logout));
 }
 
 }  // namespace tapro

@@ -22,10 +22,10 @@ std::string new_token() {
   return to_hex(bytes.data(), bytes.size());
 }
 
-std::string token_hash(const std::string& token) {
+std::string sha256_hex(std::string_view text) {
   std::array<unsigned char, crypto_hash_sha256_BYTES> digest;
-  crypto_hash_sha256(digest.data(), reinterpret_cast<const unsigned char*>(token.data()),
-                     token.size());
+  crypto_hash_sha256(digest.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                     text.size());
   return to_hex(digest.data(), digest.size());
 }
 

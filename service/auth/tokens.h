@@ -7,7 +7,8 @@
 namespace tapro {
 
 std::string new_token();
-std::string token_hash(const std::string& token);
+std::string sha256_hex(std::string_view text);
+inline std::string token_hash(const std::string& token) { return sha256_hex(token); }
 
 // The token of "Authorization: Bearer TOKEN", or empty.
 std::string bearer_token(std::string_view authorization);

@@ -52,16 +52,26 @@ Response list_drinks(Call& call) {
   return json_response(http::status::ok, drinks);
 }
 
-// A restored backup's drink may name a warehouse item that the restore
-// creates only later, so the link is kept as given.
+// The store-room item a drink is stocked from must be one of the business's
+// own: a link to another business's item would move its stock.
+std::optional<std::string> warehouse_item_of(Call& call, const JsonBody& body) {
+  auto warehouse_id = body.optional_text("warehouse_id", kMaxIdLength);
+  if (!warehouse_id) return std::nullopt;
+  if (!is_valid_id(*warehouse_id) ||
+      call.db
+          .query("SELECT 1 FROM warehouse_items WHERE business_id = ? AND id = ?",
+                 {call.session.business_id, *warehouse_id})
+          .empty()) {
+    throw bad_request("Field warehouse_id must name a warehouse item of this business");
+  }
+  return warehouse_id;
+}
+
 Response create_drink(Call& call) {
   const JsonBody body = call.body();
   const std::string& business_id = call.session.business_id;
   const DrinkFields fields = DrinkFields::read(body);
-  const auto warehouse_id = body.optional_text("warehouse_id", kMaxIdLength);
-  if (warehouse_id && !is_valid_id(*warehouse_id)) {
-    throw bad_request("Field warehouse_id must be 1 to 64 letters, digits, '-' or '_'");
-  }
+  const auto warehouse_id = warehouse_item_of(call, body);
   const NewDrink drink{
       claim_record_id(call.db, business_id, body, "drinks", "drink"),
       text_or_null(stored_bar_id(call.db, business_id, body.optional_text("bar_id", kMaxIdLength),

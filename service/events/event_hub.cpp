@@ -1,18 +1,27 @@
 #include "events/event_hub.h"
 
+#include <algorithm>
+
 namespace tapro {
 namespace {
 
 constexpr auto kWriteTimeout = std::chrono::seconds(30);
 
+void close(auto& subscriber) {
+  subscriber.closed = true;
+  subscriber.wakeup.cancel();
+}
+
 }  // namespace
 
-EventHub::EventHub(asio::io_context& io, std::chrono::milliseconds heartbeat)
-    : io_(io), heartbeat_(heartbeat) {}
+EventHub::EventHub(asio::io_context& io, std::chrono::milliseconds heartbeat, Clock clock,
+                   StreamLimits limits)
+    : io_(io), heartbeat_(heartbeat), clock_(std::move(clock)), limits_(limits) {}
 
-void EventHub::publish(const std::string& business_id, nlohmann::json event) {
-  std::string frame =
-      "data: " + event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n\n";
+void EventHub::publish(const std::string& business_id, const nlohmann::json& event) {
+  // One frame, shared by every stream of the business.
+  auto frame = std::make_shared<const std::string>(
+      "data: " + event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n\n");
   asio::post(io_, [this, business_id, frame = std::move(frame)] {
     const auto [first, last] = by_business_.equal_range(business_id);
     for (auto entry = first; entry != last; ++entry) {
@@ -22,24 +31,35 @@ void EventHub::publish(const std::string& business_id, nlohmann::json event) {
   });
 }
 
-void EventHub::close_where(const std::function<bool(const Subscriber&)>& matches) {
-  asio::post(io_, [this, matches] {
-    for (Subscriber* subscriber : all_) {
-      if (matches(*subscriber)) {
-        subscriber->closed = true;
-        subscriber->wakeup.cancel();
-      }
+void EventHub::close_where(std::function<bool(const Subscriber&)> matches) {
+  asio::post(io_, [this, matches = std::move(matches)] {
+    for (auto& [business_id, subscriber] : by_business_) {
+      if (matches(*subscriber)) close(*subscriber);
     }
   });
 }
 
 void EventHub::close_user(const std::string& user_id) {
-  close_where([user_id](const Subscriber& subscriber) { return subscriber.user_id == user_id; });
+  close_where(
+      [user_id](const Subscriber& subscriber) { return subscriber.owner.user_id == user_id; });
+}
+
+void EventHub::close_other_sign_ins(const std::string& user_id,
+                                    const std::string& kept_sign_in_id) {
+  close_where([user_id, kept_sign_in_id](const Subscriber& subscriber) {
+    return subscriber.owner.user_id == user_id && subscriber.owner.sign_in_id != kept_sign_in_id;
+  });
+}
+
+void EventHub::close_sign_in(const std::string& sign_in_id) {
+  close_where([sign_in_id](const Subscriber& subscriber) {
+    return subscriber.owner.sign_in_id == sign_in_id;
+  });
 }
 
 void EventHub::close_business(const std::string& business_id) {
   close_where([business_id](const Subscriber& subscriber) {
-    return subscriber.business_id == business_id;
+    return subscriber.owner.business_id == business_id;
   });
 }
 
@@ -48,29 +68,58 @@ void EventHub::close_all() {
   close_where([](const Subscriber&) { return true; });
 }
 
-asio::awaitable<void> EventHub::stream(beast::tcp_stream& connection, std::string business_id,
-                                       std::string user_id) {
+bool EventHub::has_room(const std::string& business_id) const {
+  return by_business_.count(business_id) < limits_.per_business;
+}
+
+void EventHub::make_room_for(const StreamOwner& owner) {
+  std::vector<Subscriber*> same_sign_in;
+  const auto [first, last] = by_business_.equal_range(owner.business_id);
+  for (auto entry = first; entry != last; ++entry) {
+    Subscriber* subscriber = entry->second;
+    if (subscriber->owner.sign_in_id == owner.sign_in_id && !subscriber->closed) {
+      same_sign_in.push_back(subscriber);
+    }
+  }
+  if (same_sign_in.size() < limits_.per_sign_in) return;
+  std::ranges::sort(same_sign_in, {}, &Subscriber::opened);
+  const std::size_t excess = same_sign_in.size() - limits_.per_sign_in + 1;
+  for (std::size_t index = 0; index < excess; ++index) close(*same_sign_in[index]);
+}
+
+std::chrono::milliseconds EventHub::next_wait(const Subscriber& subscriber) const {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(subscriber.owner.expires_at - clock_());
+  return std::max(std::chrono::milliseconds(0), std::min(heartbeat_, left));
+}
+
+asio::awaitable<void> EventHub::stream(beast::tcp_stream& connection, StreamOwner owner) {
   if (closing_all_) co_return;
-  Subscriber subscriber{business_id, user_id, {}, asio::steady_timer(io_), false};
-  const auto registration = by_business_.emplace(business_id, &subscriber);
-  all_.insert(&subscriber);
+  make_room_for(owner);
+  Subscriber subscriber{std::move(owner), next_opened_++, {}, asio::steady_timer(io_), false};
+  const auto registration = by_business_.emplace(subscriber.owner.business_id, &subscriber);
   ++open_count_;
 
   // The opening comment lets the client know at once that the stream is up.
-  subscriber.pending.push_back(": connected\n\n");
+  subscriber.pending.push_back(std::make_shared<const std::string>(": connected\n\n"));
   beast::error_code error;
+  std::string batch;
   while (!subscriber.closed) {
+    if (clock_() >= subscriber.owner.expires_at) break;
     if (subscriber.pending.empty()) {
-      subscriber.wakeup.expires_after(heartbeat_);
+      subscriber.wakeup.expires_after(next_wait(subscriber));
       co_await subscriber.wakeup.async_wait(asio::redirect_error(asio::use_awaitable, error));
-      if (subscriber.closed) break;
-      if (!error) subscriber.pending.push_back(": heartbeat\n\n");
+      if (subscriber.closed || clock_() >= subscriber.owner.expires_at) break;
+      if (!error)
+        subscriber.pending.push_back(std::make_shared<const std::string>(": heartbeat\n\n"));
       continue;
     }
-    const std::string frame = std::move(subscriber.pending.front());
-    subscriber.pending.pop_front();
+    // Everything waiting goes in one chunk: a burst of events costs one write.
+    batch.clear();
+    for (const Frame& frame : subscriber.pending) batch += *frame;
+    subscriber.pending.clear();
     connection.expires_after(kWriteTimeout);
-    co_await asio::async_write(connection, http::make_chunk(asio::buffer(frame)),
+    co_await asio::async_write(connection, http::make_chunk(asio::buffer(batch)),
                                asio::redirect_error(asio::use_awaitable, error));
     if (error) break;
   }
@@ -81,7 +130,6 @@ asio::awaitable<void> EventHub::stream(beast::tcp_stream& connection, std::strin
   }
 
   --open_count_;
-  all_.erase(&subscriber);
   by_business_.erase(registration);
 }
 

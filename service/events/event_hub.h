@@ -2,54 +2,84 @@
 // event for one business from any thread; each stream of that business gets
 // it, and no stream of another business ever does. Streams are coroutines on
 // the io thread waiting on a timer, so thousands of them cost no threads.
-// Revoking a user's or a business's sign-ins closes their streams at once.
+//
+// A stream belongs to one sign-in and lasts no longer than the token it was
+// opened with. Signing out, a password change, deleting the user or
+// suspending the business close the streams they end at once. One sign-in
+// keeps at most `per_sign_in` streams (a new one closes its oldest) and one
+// business at most `per_business`, so no caller can make every publish of
+// the service slow by opening streams by the thousand.
 #pragma once
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <string>
 
+#include "api/clock.h"
 #include "http/asio.h"
 
 namespace tapro {
 
+struct StreamLimits {
+  std::size_t per_sign_in = 5;
+  std::size_t per_business = 500;
+};
+
+struct StreamOwner {
+  std::string business_id;
+  std::string user_id;
+  std::string sign_in_id;
+  TimePoint expires_at;
+};
+
 class EventHub {
  public:
-  EventHub(asio::io_context& io, std::chrono::milliseconds heartbeat);
+  EventHub(asio::io_context& io, std::chrono::milliseconds heartbeat, Clock clock,
+           StreamLimits limits = {});
 
   // Thread-safe: each of these is carried out on the io thread.
-  void publish(const std::string& business_id, nlohmann::json event);
+  void publish(const std::string& business_id, const nlohmann::json& event);
   void close_user(const std::string& user_id);
+  // Every stream of the user but those of `kept_sign_in_id`.
+  void close_other_sign_ins(const std::string& user_id, const std::string& kept_sign_in_id);
+  void close_sign_in(const std::string& sign_in_id);
   void close_business(const std::string& business_id);
   void close_all();
 
-  // Serves one stream until it is closed or the client goes away. Runs on
-  // the io thread.
-  asio::awaitable<void> stream(beast::tcp_stream& connection, std::string business_id,
-                               std::string user_id);
+  // Whether the business may open another stream. On the io thread.
+  bool has_room(const std::string& business_id) const;
+
+  // Serves one stream until it is closed, its token expires or the client
+  // goes away. Runs on the io thread.
+  asio::awaitable<void> stream(beast::tcp_stream& connection, StreamOwner owner);
 
   std::size_t open_streams() const { return open_count_; }
 
  private:
+  using Frame = std::shared_ptr<const std::string>;
   struct Subscriber {
-    std::string business_id;
-    std::string user_id;
-    std::deque<std::string> pending;
+    StreamOwner owner;
+    std::uint64_t opened;  // order of opening, to find a sign-in's oldest
+    std::deque<Frame> pending;
     asio::steady_timer wakeup;
     bool closed = false;
   };
-  void close_where(const std::function<bool(const Subscriber&)>& matches);
+  void close_where(std::function<bool(const Subscriber&)> matches);
+  void make_room_for(const StreamOwner& owner);
+  std::chrono::milliseconds next_wait(const Subscriber& subscriber) const;
 
   asio::io_context& io_;
   std::chrono::milliseconds heartbeat_;
-  std::multimap<std::string, Subscriber*> by_business_;
-  std::set<Subscriber*> all_;
+  Clock clock_;
+  StreamLimits limits_;
+  std::multimap<std::string, Subscriber*> by_business_;  // iterators outlive inserts
   bool closing_all_ = false;
   std::size_t open_count_ = 0;
+  std::uint64_t next_opened_ = 0;
 };
 
 }  // namespace tapro

@@ -1,5 +1,7 @@
 #include "http/server.h"
 
+#include <sys/resource.h>
+
 #include <iostream>
 
 namespace tapro {
@@ -7,6 +9,15 @@ namespace {
 
 constexpr auto kDrainTimeout = std::chrono::seconds(1);
 constexpr std::size_t kDrainBytes = 8 * 1024 * 1024;
+// Descriptors kept back from connections: the database files of every
+// worker, the listener, the event loop's own, and refusals in flight.
+constexpr std::size_t kReservedDescriptors = 96;
+constexpr std::size_t kMaxRefusalsInFlight = 32;
+constexpr auto kRefusalTimeout = std::chrono::seconds(5);
+// After a failed accept (out of descriptors) the loop waits this long, so it
+// never spins, and logs the failures at most once a second.
+constexpr auto kAcceptRetryPause = std::chrono::milliseconds(100);
+constexpr auto kAcceptLogInterval = std::chrono::seconds(1);
 
 bool is_http_error(const beast::error_code& error) {
   return error.category() == make_error_code(http::error::bad_method).category();
@@ -34,6 +45,47 @@ class StreamRegistration {
   beast::tcp_stream* stream_;
 };
 
+std::size_t connection_cap(std::size_t asked) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return asked;
+  const auto descriptors = static_cast<std::size_t>(limit.rlim_cur);
+  const std::size_t usable =
+      descriptors > 2 * kReservedDescriptors ? descriptors - kReservedDescriptors : descriptors / 2;
+  return std::min(asked, usable);
+}
+
+// Counts a connection against its address for as long as it is served.
+class AddressCount {
+ public:
+  AddressCount(std::unordered_map<std::string, std::size_t>& counts, const std::string& address)
+      : counts_(counts), address_(address) {
+    ++counts_[address_];
+  }
+  ~AddressCount() {
+    if (--counts_[address_] == 0) counts_.erase(address_);
+  }
+  AddressCount(const AddressCount&) = delete;
+  AddressCount& operator=(const AddressCount&) = delete;
+
+ private:
+  std::unordered_map<std::string, std::size_t>& counts_;
+  std::string address_;
+};
+
+// Reads what the client is still sending before closing, so that the close
+// does not reset the connection and destroy the answer in flight.
+asio::awaitable<void> drain(beast::tcp_stream& stream, beast::flat_buffer& buffer) {
+  beast::error_code error;
+  stream.socket().shutdown(tcp::socket::shutdown_send, error);
+  stream.expires_after(kDrainTimeout);
+  std::size_t drained = 0;
+  while (!error && drained < kDrainBytes) {
+    buffer.clear();
+    drained += co_await stream.async_read_some(buffer.prepare(64 * 1024),
+                                               asio::redirect_error(asio::use_awaitable, error));
+  }
+}
+
 tcp::acceptor open_acceptor(asio::io_context& io, const tcp::endpoint& endpoint) {
   try {
     return tcp::acceptor(io, endpoint);
@@ -52,7 +104,8 @@ HttpServer::HttpServer(asio::io_context& io, const tcp::endpoint& endpoint, Hand
       acceptor_(open_acceptor(io, endpoint)),
       handler_(std::move(handler)),
       error_page_(std::move(error_page)),
-      limits_(limits) {}
+      limits_(limits),
+      connection_cap_(connection_cap(limits.max_connections)) {}
 
 tcp::endpoint HttpServer::local_endpoint() const { return acceptor_.local_endpoint(); }
 
@@ -66,26 +119,76 @@ void HttpServer::stop() {
 }
 
 asio::awaitable<void> HttpServer::accept_loop() {
+  asio::steady_timer pause(io_);
   while (!stopping_) {
     beast::error_code error;
     tcp::socket socket =
         co_await acceptor_.async_accept(asio::redirect_error(asio::use_awaitable, error));
     if (error) {
       if (stopping_ || error == asio::error::operation_aborted) break;
-      // Out of descriptors and the like: the listener itself is still sound.
-      std::cerr << "accept failed: " << error.message() << '\n';
+      // Out of descriptors and the like: the listener itself is still sound,
+      // and connections that close give the descriptors back.
+      ++unlogged_accept_failures_;
+      const auto now = std::chrono::steady_clock::now();
+      if (now - last_accept_failure_log_ >= kAcceptLogInterval) {
+        std::cerr << "accept failed: " << error.message() << " (" << unlogged_accept_failures_
+                  << " times in the last second)\n";
+        last_accept_failure_log_ = now;
+        unlogged_accept_failures_ = 0;
+      }
+      pause.expires_after(kAcceptRetryPause);
+      co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, error));
       continue;
     }
-    asio::co_spawn(io_, serve(std::move(socket)), asio::detached);
+    std::string address = socket.remote_endpoint(error).address().to_string();
+    if (error) continue;
+    if (std::string refusal = refusal_for(address); !refusal.empty()) {
+      asio::co_spawn(io_, refuse_connection(std::move(socket), std::move(refusal)), asio::detached);
+      continue;
+    }
+    asio::co_spawn(io_, serve(std::move(socket), std::move(address)), asio::detached);
   }
 }
 
-asio::awaitable<void> HttpServer::serve(tcp::socket socket) {
+std::string HttpServer::refusal_for(const std::string& address) const {
+  if (open_streams_.size() >= connection_cap_) {
+    return "The server has too many connections open; try again in a moment";
+  }
+  const auto per_address = limits_.max_connections_per_address;
+  if (per_address != 0) {
+    const auto found = connections_by_address_.find(address);
+    if (found != connections_by_address_.end() && found->second >= per_address) {
+      return "Too many connections from your address; close some and try again";
+    }
+  }
+  return {};
+}
+
+asio::awaitable<void> HttpServer::refuse_connection(tcp::socket socket, std::string message) {
+  beast::error_code error;
+  // Under a flood, refusing costs no more than closing.
+  if (refusals_in_flight_ >= kMaxRefusalsInFlight || stopping_) {
+    socket.close(error);
+    co_return;
+  }
+  ++refusals_in_flight_;
+  beast::tcp_stream stream(std::move(socket));
+  Response response = error_page_(http::status::service_unavailable, message);
+  response.set(http::field::retry_after, "1");
+  response.keep_alive(false);
+  stream.expires_after(kRefusalTimeout);
+  co_await http::async_write(stream, response, asio::redirect_error(asio::use_awaitable, error));
+  beast::flat_buffer buffer;
+  if (!error) co_await drain(stream, buffer);
+  --refusals_in_flight_;
+}
+
+asio::awaitable<void> HttpServer::serve(tcp::socket socket, std::string peer_address) {
   beast::tcp_stream stream(std::move(socket));
   StreamRegistration registration(open_streams_, stream);
+  AddressCount address_count(connections_by_address_, peer_address);
   beast::flat_buffer buffer;
   beast::error_code error;
-  const std::string peer_address = stream.socket().remote_endpoint(error).address().to_string();
 
   while (!stopping_) {
     http::request_parser<http::string_body> parser;
@@ -177,16 +280,7 @@ asio::awaitable<void> HttpServer::refuse(beast::tcp_stream& stream, beast::flat_
   co_await http::async_write(stream, response, asio::redirect_error(asio::use_awaitable, error));
   if (error) co_return;
 
-  // Read what the client is still sending before closing, so that the close
-  // does not reset the connection and destroy the answer in flight.
-  stream.socket().shutdown(tcp::socket::shutdown_send, error);
-  stream.expires_after(kDrainTimeout);
-  std::size_t drained = 0;
-  while (!error && drained < kDrainBytes) {
-    buffer.clear();
-    drained += co_await stream.async_read_some(buffer.prepare(64 * 1024),
-                                               asio::redirect_error(asio::use_awaitable, error));
-  }
+  co_await drain(stream, buffer);
 }
 
 }  // namespace tapro

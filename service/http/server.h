@@ -13,7 +13,9 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "http/message.h"
@@ -26,6 +28,12 @@ struct ServerLimits {
   // How long a client may take to send one request, or stay idle between two.
   std::chrono::seconds read_timeout{30};
   std::chrono::seconds write_timeout{30};
+  // Connections open at once, in all and from one address (0: no cap per
+  // address, as behind a proxy). The total also stays below the process's
+  // descriptor limit, so that the service always has descriptors left to
+  // refuse a connection with a 503 and to open its files.
+  std::size_t max_connections = 10'000;
+  std::size_t max_connections_per_address = 256;
 };
 
 class HttpServer {
@@ -48,7 +56,10 @@ class HttpServer {
 
  private:
   asio::awaitable<void> accept_loop();
-  asio::awaitable<void> serve(tcp::socket socket);
+  // The message a new connection from `address` is refused with, or empty.
+  std::string refusal_for(const std::string& address) const;
+  asio::awaitable<void> refuse_connection(tcp::socket socket, std::string message);
+  asio::awaitable<void> serve(tcp::socket socket, std::string peer_address);
   asio::awaitable<Reply> respond(const Request& request);
   asio::awaitable<void> stream_body(beast::tcp_stream& stream, Reply& reply);
   asio::awaitable<void> refuse(beast::tcp_stream& stream, beast::flat_buffer& buffer,
@@ -59,7 +70,12 @@ class HttpServer {
   Handler handler_;
   ErrorPage error_page_;
   ServerLimits limits_;
+  std::size_t connection_cap_;
   std::unordered_set<beast::tcp_stream*> open_streams_;
+  std::unordered_map<std::string, std::size_t> connections_by_address_;
+  std::size_t refusals_in_flight_ = 0;
+  std::chrono::steady_clock::time_point last_accept_failure_log_;
+  std::size_t unlogged_accept_failures_ = 0;
   bool stopping_ = false;
 };
 

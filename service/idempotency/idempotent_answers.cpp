@@ -1,6 +1,9 @@
 #include "idempotency/idempotent_answers.h"
 
+#include <nlohmann/json.hpp>
+
 #include "api/api_error.h"
+#include "auth/tokens.h"
 
 namespace tapro {
 namespace {
@@ -11,14 +14,21 @@ std::string request_path(const Request& request) {
   return std::string(target_path(request.target()));
 }
 
+// Of the body as JSON with sorted keys, so a repeat that spells the same body
+// with other spacing or key order is still the same write.
+std::string request_hash(const Request& request) {
+  const auto body = nlohmann::json::parse(request.body(), nullptr, false);
+  return sha256_hex(body.is_discarded() ? request.body() : body.dump());
+}
+
 }  // namespace
 
-std::optional<Response> kept_answer(Database& database, const std::string& business_id,
-                                    const std::string& key, const Request& request, TimePoint now) {
+std::optional<Response> kept_answer(Database& database, KeyOwner owner, const std::string& key,
+                                    const Request& request, TimePoint now) {
   const Rows rows = database.query(
-      "SELECT method, path, status, body FROM idempotent_answers "
+      "SELECT method, path, status, body, user_id, request_hash FROM idempotent_answers "
       "WHERE business_id = ? AND idempotency_key = ? AND created_at > ?",
-      {business_id, key, iso_time(now - kKeepFor)});
+      {owner.business_id, key, iso_time(now - kKeepFor)});
   if (rows.empty()) return std::nullopt;
   const Row& row = rows.front();
   if (row.text(0) != std::string(request.method_string()) || row.text(1) != request_path(request)) {
@@ -26,24 +36,31 @@ std::optional<Response> kept_answer(Database& database, const std::string& busin
                    "This Idempotency-Key was already used for " + row.text(0) + " " + row.text(1) +
                        "; send a new key for a different write");
   }
+  // Answers kept before they were bound to a user and body have neither.
+  if ((!row.is_null(4) && row.text(4) != owner.user_id) ||
+      (!row.is_null(5) && row.text(5) != request_hash(request))) {
+    throw ApiError(http::status::unprocessable_entity,
+                   "This Idempotency-Key was already used for a different request; send a new "
+                   "key for a different write");
+  }
   Response response =
       make_response(static_cast<http::status>(row.integer(2)), "application/json", row.text(3));
   response.set(kReplayedHeader, "true");
   return response;
 }
 
-void keep_answer(Database& database, const std::string& business_id, const std::string& key,
-                 const Request& request, const Response& response, TimePoint now) {
+void keep_answer(Database& database, KeyOwner owner, const std::string& key, const Request& request,
+                 const Response& response, TimePoint now) {
   database.execute("DELETE FROM idempotent_answers WHERE business_id = ? AND created_at <= ?",
-                   {business_id, iso_time(now - kKeepFor)});
+                   {owner.business_id, iso_time(now - kKeepFor)});
   database.execute("DELETE FROM idempotent_answers WHERE business_id = ? AND idempotency_key = ?",
-                   {business_id, key});
+                   {owner.business_id, key});
   database.execute(
-      "INSERT INTO idempotent_answers "
-      "(business_id, idempotency_key, method, path, status, body, created_at) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?)",
-      {business_id, key, std::string(request.method_string()), request_path(request),
-       static_cast<std::int64_t>(response.result_int()), response.body(), iso_time(now)});
+      "INSERT INTO idempotent_answers (business_id, idempotency_key, method, path, status, body, "
+      "created_at, user_id, request_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {owner.business_id, key, std::string(request.method_string()), request_path(request),
+       static_cast<std::int64_t>(response.result_int()), response.body(), iso_time(now),
+       owner.user_id, request_hash(request)});
 }
 
 }  // namespace tapro

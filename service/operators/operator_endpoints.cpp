@@ -4,6 +4,7 @@
 #include "api/ids.h"
 #include "api/routes.h"
 #include "auth/sessions.h"
+#include "auth/tokens.h"
 #include "businesses/business_records.h"
 #include "http/json.h"
 #include "operators/operator_sessions.h"
@@ -89,7 +90,7 @@ Response create_business(Call& call) {
   NewBusiness business{new_uuid(), body.required_text("name", kMaxNameLength), owner_email(body),
                        std::nullopt};
   const std::string password_hash =
-      call.context.hasher.hash(body.required_text("owner_password", kMaxPasswordLength, false));
+      call.context.hasher.hash(new_account_password(body, "owner_password"));
   call.begin_write();
   business.plan_id = plan_of(call, body);
   insert_business(call.db, business, call.now_text());
@@ -157,6 +158,10 @@ Response change_password(Call& call) {
   const std::string hash = call.context.hasher.hash(replacement);
   call.begin_write();
   call.db.execute("UPDATE operators SET password_hash = ? WHERE id = ?", {hash, call.operator_id});
+  // The console that made the change stays signed in; every other ends.
+  call.db.execute(
+      "DELETE FROM operator_sessions WHERE operator_id = ? AND token_hash <> ?",
+      {call.operator_id, token_hash(bearer_token(call.request[http::field::authorization]))});
   return json_response(http::status::ok, {{"message", "Password updated successfully"}});
 }
 

@@ -10,6 +10,8 @@
 namespace tapro {
 namespace {
 
+constexpr std::size_t kMinSupervisorPasswordLength = 4;
+
 bool has_supervisor_password(Call& call) {
   return !call.db
               .query("SELECT 1 FROM supervisor_passwords WHERE business_id = ?",
@@ -50,6 +52,10 @@ Response save_setting(Call& call) {
     // An empty value removes the password.
     const auto password = body.optional_text("value", kMaxPasswordLength);
     if (!password) throw bad_request("Field value is required");
+    if (!password->empty() && character_count(*password) < kMinSupervisorPasswordLength) {
+      throw bad_request("Supervisor password must be at least " +
+                        std::to_string(kMinSupervisorPasswordLength) + " characters");
+    }
     return save_supervisor_password(call, *password);
   }
   const auto value = body.optional_text("value", 1'000'000);
@@ -82,6 +88,9 @@ Response verify_supervisor_password(Call& call) {
     throw forbidden("Incorrect password");
   }
   limiter.forget(limit_key);
+  // The answer carries a secret, so it is never kept for a repeat: a repeat
+  // checks the password again and gets a token of its own.
+  call.idempotency_key.clear();
   call.begin_write();
   return json_response(
       http::status::ok,

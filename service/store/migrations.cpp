@@ -9,7 +9,7 @@ namespace {
 // Each step is a list of statements. Money is integer hundredths, ids are
 // UUID text, times are UTC ISO 8601 text with a 'T' (so they sort as text),
 // booleans are 0/1 integers: all of it means the same on SQLite and PostgreSQL.
-const std::array<std::vector<std::string_view>, 4> kSteps{{
+const std::array<std::vector<std::string_view>, 5> kSteps{{
     {
         R"(CREATE TABLE plans (
              id TEXT PRIMARY KEY,
@@ -250,6 +250,15 @@ const std::array<std::vector<std::string_view>, 4> kSteps{{
              (business_id, created_at, payment_method, tab_id, bar_id, quantity,
               unit_price_cents, created_by, created_by_name, walk_in)
              WHERE walk_in = 1)",
+    },
+    // Both tokens of one sign-in share its id, so signing out or changing a
+    // password ends whole sign-ins. A kept answer belongs to the user who made
+    // the write and to its body, so nobody else replays it with the same key.
+    {
+        "ALTER TABLE sessions ADD COLUMN sign_in_id TEXT",
+        "CREATE INDEX sessions_by_sign_in ON sessions (sign_in_id)",
+        "ALTER TABLE idempotent_answers ADD COLUMN user_id TEXT",
+        "ALTER TABLE idempotent_answers ADD COLUMN request_hash TEXT",
     },
 }};
 

@@ -114,6 +114,8 @@ TEST_F(StaffRoutes, EachAdmitsExactlyItsRoles) {
       {"GET /reports/stock-flow", managers, "/reports/stock-flow"},
       {"GET /reports/takings", managers, "/reports/takings"},
       {"GET /reports/end-of-day", managers, "/reports/end-of-day?date=2026-04-14"},
+      // Last: it ends the sign-in of each account that calls it.
+      {"POST /auth/logout", every_role, "/auth/logout"},
   };
   // Routes that take no staff token: public ones, and the operator console's.
   const std::vector<std::string> public_routes{"GET /health", "POST /auth/login",
@@ -209,10 +211,11 @@ TEST_F(Permissions, ProfilesChangeOnlyByTheirOwnerOrAnAdministrator) {
   EXPECT_EQ(put_user(bartender, server, {{"name", "X"}}).result(), http::status::forbidden);
   EXPECT_EQ(put_user(bartender, bartender, {{"role", "admin"}}).result(), http::status::forbidden);
 
-  const Response own = put_user(bartender, bartender, {{"name", "Bea"}, {"password", "new pw"}});
+  const Response own =
+      put_user(bartender, bartender, {{"name", "Bea"}, {"password", "new password"}});
   ASSERT_EQ(own.result(), http::status::ok) << own.body();
   EXPECT_EQ(json_of(own)["name"], "Bea");
-  EXPECT_NO_THROW(service_.sign_in(bartender.username, "new pw"));
+  EXPECT_NO_THROW(service_.sign_in(bartender.username, "new password"));
 
   EXPECT_EQ(put_user(admin_, server, {{"role", "supervisor"}}).result(), http::status::ok);
   EXPECT_EQ(service_.call(http::verb::get, "/audit-logs", server.token).result(), http::status::ok)
@@ -253,8 +256,10 @@ TEST_F(Permissions, DeletingAUserEndsTheirSessionsButNotOneself) {
 
 TEST_F(Permissions, UserNamesAreUniqueAcrossBusinesses) {
   const Account other = service_.add_business("Other Bar");
-  const nlohmann::json body{
-      {"name", "Sam"}, {"username", other.username}, {"password", "pw"}, {"role", "server"}};
+  const nlohmann::json body{{"name", "Sam"},
+                            {"username", other.username},
+                            {"password", "password 1"},
+                            {"role", "server"}};
   const Response taken = service_.call(http::verb::post, "/users", admin_.token, body);
   EXPECT_EQ(taken.result(), http::status::conflict);
   EXPECT_NE(testing::message_of(taken).find("is taken"), std::string::npos);
@@ -272,7 +277,7 @@ TEST_F(Permissions, PlanLimitsRefuseOneRecordTooMany) {
   const auto user = [&](const std::string& username) {
     return service_.call(
         http::verb::post, "/users", owner.token,
-        {{"name", "N"}, {"username", username}, {"password", "p"}, {"role", "server"}});
+        {{"name", "N"}, {"username", username}, {"password", "password 1"}, {"role", "server"}});
   };
   EXPECT_EQ(user("second-" + new_uuid()).result(), http::status::created);
   const Response third = user("third-" + new_uuid());

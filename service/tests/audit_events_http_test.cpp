@@ -114,29 +114,74 @@ TEST_F(Records, EventsReachOnlyTheirOwnBusinesssStreams) {
   EXPECT_EQ(EventStream(service_.port(), "bogus").status(), http::status::unauthorized);
 }
 
+bool ends_soon(EventStream& stream) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (!stream.ended() && std::chrono::steady_clock::now() < deadline) {
+    stream.next_frame(milliseconds(100));
+  }
+  return stream.ended();
+}
+
 TEST_F(Records, EndingASessionClosesItsStream) {
   const std::string console = service_.add_operator("operator", "operator secret");
   const Account other = service_.add_business("Other Bar");
-  const std::vector<std::pair<std::string, std::function<void()>>> endings{
-      {"deleting the user",
+  const Account bartender = service_.add_user(admin_.business_id, "bartender");
+  const Account supervisor = service_.add_user(admin_.business_id, "supervisor");
+  const std::string bartender_elsewhere = service_.sign_in(bartender.username, bartender.password);
+  struct Ending {
+    std::string what;
+    std::string token;
+    std::function<void()> end;
+  };
+  const std::vector<Ending> endings{
+      {"deleting the user", server_.token,
        [&] { service_.call(http::verb::delete_, "/users/" + server_.id, admin_.token); }},
-      {"suspending the business",
+      {"suspending the business", other.token,
        [&] {
          service_.call(http::verb::put, "/super-admin/businesses/" + other.business_id, console,
                        {{"is_active", false}});
        }},
+      {"signing out", supervisor.token,
+       [&] { service_.call(http::verb::post, "/auth/logout", supervisor.token); }},
+      {"a new password set elsewhere", bartender.token,
+       [&] {
+         service_.call(http::verb::put, "/users/" + bartender.id, bartender_elsewhere,
+                       {{"password", "a new password"}});
+       }},
+      {"the token's expiry", admin_.token, [&] { service_.advance_clock(std::chrono::hours(8)); }},
   };
-  std::vector<std::string> tokens{server_.token, other.token};
-  for (std::size_t index = 0; index < endings.size(); ++index) {
-    EventStream stream(service_.port(), tokens[index]);
-    ASSERT_EQ(stream.next_frame(milliseconds(2000)), ": connected");
-    endings[index].second();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (!stream.ended() && std::chrono::steady_clock::now() < deadline) {
-      stream.next_frame(milliseconds(100));
-    }
-    EXPECT_TRUE(stream.ended()) << "the stream stayed open after " << endings[index].first;
+  for (const Ending& ending : endings) {
+    EventStream stream(service_.port(), ending.token);
+    ASSERT_EQ(stream.next_frame(milliseconds(2000)), ": connected") << ending.what;
+    ending.end();
+    EXPECT_TRUE(ends_soon(stream)) << "the stream stayed open after " << ending.what;
   }
+}
+
+TEST_F(Records, ASignInKeepsFiveStreamsAndABusinessItsLimit) {
+  std::vector<std::unique_ptr<EventStream>> streams;
+  for (int index = 0; index < 6; ++index) {
+    streams.push_back(std::make_unique<EventStream>(service_.port(), server_.token));
+    ASSERT_EQ(streams.back()->next_frame(milliseconds(2000)), ": connected");
+  }
+  EXPECT_TRUE(ends_soon(*streams.front())) << "the sixth stream closes the sign-in's oldest";
+  service_.publish(admin_.business_id, {{"type", "ping"}});
+  for (std::size_t index = 1; index < streams.size(); ++index) {
+    EXPECT_EQ(streams[index]->next_data(milliseconds(2000)), R"({"type":"ping"})") << index;
+  }
+
+  TestService small({}, {.per_sign_in = 5, .per_business = 2});
+  const Account owner = small.add_business("Small Bar");
+  const Account waiter = small.add_user(owner.business_id, "server");
+  const Account neighbour = small.add_business("Next Door");
+  EventStream first(small.port(), owner.token);
+  EventStream second(small.port(), waiter.token);
+  ASSERT_EQ(second.next_frame(milliseconds(2000)), ": connected");
+  const Response refused = small.call(http::verb::get, "/events", owner.token);
+  EXPECT_EQ(refused.result(), http::status::too_many_requests);
+  EXPECT_NE(message_of(refused).find("too many live connections"), std::string::npos);
+  EXPECT_EQ(EventStream(small.port(), neighbour.token).status(), http::status::ok)
+      << "another business is not held back";
 }
 
 TEST_F(Records, AWriteRepeatedWithItsKeyIsAppliedOnce) {
@@ -161,6 +206,32 @@ TEST_F(Records, AWriteRepeatedWithItsKeyIsAppliedOnce) {
   admin_.token = service_.sign_in(admin_.username, admin_.password);
   EXPECT_EQ(create("/bars", admin_).result(), http::status::created);
   EXPECT_EQ(json_of(service_.call(http::verb::get, "/bars", admin_.token)).size(), 2u);
+}
+
+TEST_F(Records, AKeptAnswerIsForItsOwnUserAndBodyOnly) {
+  const testing::Headers key{{"Idempotency-Key", "queue-entry-9"}};
+  ASSERT_EQ(
+      service_.call(http::verb::post, "/bars", admin_.token, {{"name", "Patio"}}, key).result(),
+      http::status::created);
+  const Account second_admin = service_.add_user(admin_.business_id, "admin");
+  EXPECT_EQ(
+      service_.call(http::verb::post, "/bars", admin_.token, {{"name", "Roof"}}, key).result(),
+      http::status::unprocessable_entity)
+      << "the same key with another body";
+  const Response someone_else =
+      service_.call(http::verb::post, "/bars", second_admin.token, {{"name", "Patio"}}, key);
+  EXPECT_EQ(someone_else.result(), http::status::unprocessable_entity);
+  EXPECT_EQ(someone_else.body().find("\"id\""), std::string::npos)
+      << "another user never reads the first answer";
+  const Response spelled_otherwise =
+      testing::send_request(service_.port(), http::verb::post, "/bars",
+                            {{"Authorization", "Bearer " + admin_.token},
+                             {"Content-Type", "application/json"},
+                             key.front()},
+                            R"({ "name" :  "Patio" })");
+  EXPECT_EQ(spelled_otherwise.result(), http::status::created);
+  EXPECT_EQ(spelled_otherwise["Idempotent-Replayed"], "true")
+      << "the same body with other spacing is the same write";
 }
 
 TEST_F(Records, ConcurrentRepeatsOfOneKeyApplyOnce) {

@@ -127,6 +127,87 @@ TEST_F(Auth, SuspendingABusinessEndsItsSessionsAtOnce) {
   EXPECT_EQ(login(admin.username, admin.password).result(), http::status::ok);
 }
 
+TEST_F(Auth, SigningOutEndsThatSignInOnly) {
+  const auto admin = service_.add_business("Blue Lagoon");
+  const auto till = json_of(login(admin.username, admin.password));
+  const auto office = json_of(login(admin.username, admin.password));
+  const std::string till_access = till["access_token"];
+  const std::string till_refresh = till["refresh_token"];
+  const std::string refreshed_access = json_of(refresh(till_refresh))["access_token"];
+
+  const Response signed_out = service_.call(http::verb::post, "/auth/logout", till_access);
+  ASSERT_EQ(signed_out.result(), http::status::no_content) << signed_out.body();
+  EXPECT_TRUE(signed_out.body().empty());
+  EXPECT_EQ(settings_status(till_access), http::status::unauthorized);
+  EXPECT_EQ(settings_status(refreshed_access), http::status::unauthorized)
+      << "an access token minted by the sign-in's refresh token ends with it";
+  EXPECT_EQ(refresh(till_refresh).result(), http::status::unauthorized);
+  EXPECT_EQ(settings_status(office["access_token"]), http::status::ok);
+  EXPECT_EQ(refresh(office["refresh_token"]).result(), http::status::ok);
+  EXPECT_EQ(service_.call(http::verb::post, "/auth/logout", till_access).result(),
+            http::status::unauthorized);
+}
+
+TEST_F(Auth, APasswordChangeEndsEveryOtherSignInOfTheAccount) {
+  const auto admin = service_.add_business("Blue Lagoon");
+  const auto bartender = service_.add_user(admin.business_id, "bartender");
+  std::string password = bartender.password;
+  const auto office = json_of(login(bartender.username, password));
+  for (const bool by_themself : {true, false}) {
+    const auto other = json_of(login(bartender.username, password));
+    const auto own = json_of(login(bartender.username, password));
+    const std::string changer = by_themself ? own["access_token"].get<std::string>() : admin.token;
+    password = by_themself ? "changed by the bartender" : "changed by an administrator";
+    const Response changed =
+        service_.call(http::verb::put, "/users/" + bartender.id, changer, {{"password", password}});
+    ASSERT_EQ(changed.result(), http::status::ok) << changed.body();
+    for (const auto& ended : {other, office}) {
+      EXPECT_EQ(settings_status(ended["access_token"]), http::status::unauthorized) << by_themself;
+      EXPECT_EQ(refresh(ended["refresh_token"]).result(), http::status::unauthorized)
+          << by_themself;
+    }
+    const http::status where_changed = settings_status(own["access_token"]);
+    EXPECT_EQ(where_changed, by_themself ? http::status::ok : http::status::unauthorized)
+        << "the bartender stays signed in where they changed it, not when an administrator did";
+    EXPECT_EQ(settings_status(admin.token), http::status::ok) << "other accounts stay";
+    EXPECT_EQ(login(bartender.username, password).result(), http::status::ok);
+  }
+}
+
+TEST_F(Auth, AccountPasswordsHaveAtLeastEightCharacters) {
+  const auto admin = service_.add_business("Blue Lagoon");
+  const std::string console = service_.add_operator("operator", "operator secret");
+  const auto new_user = [&](const std::string& password) {
+    static int next = 0;
+    return service_.call(http::verb::post, "/users", admin.token,
+                         {{"name", "Sam"},
+                          {"username", "sam" + std::to_string(next++)},
+                          {"password", password},
+                          {"role", "server"}});
+  };
+  const auto own_change = [&](const std::string& password) {
+    return service_.call(http::verb::put, "/users/" + admin.id, admin.token,
+                         {{"password", password}});
+  };
+  const auto new_owner = [&](const std::string& password) {
+    static int next = 0;
+    return service_.call(http::verb::post, "/super-admin/businesses", console,
+                         {{"name", "Bar " + std::to_string(next)},
+                          {"owner_email", "owner" + std::to_string(next++) + "@bar.example"},
+                          {"owner_password", password}});
+  };
+  for (const auto& [what, send] :
+       std::vector<std::pair<std::string, std::function<Response(const std::string&)>>>{
+           {"a new member", new_user},
+           {"a changed password", own_change},
+           {"an owner", new_owner}}) {
+    const Response short_one = send("7 chars");
+    EXPECT_EQ(short_one.result(), http::status::bad_request) << what;
+    EXPECT_EQ(message_of(short_one), "Password must be at least 8 characters") << what;
+    EXPECT_EQ(send("ñandú€ßø").result_int() / 100, 2u) << what << ": eight characters, more bytes";
+  }
+}
+
 TEST_F(Auth, EveryOtherEndpointNeedsAValidBearerToken) {
   for (const char* target : {"/settings", "/users", "/bars", "/audit-logs", "/events"}) {
     for (const std::string& token :

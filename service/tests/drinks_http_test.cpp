@@ -172,6 +172,25 @@ TEST_F(Drinks, BadFieldsAreRefusedNamingTheField) {
   EXPECT_EQ(list().size(), 0u);
 }
 
+TEST_F(Drinks, AWarehouseLinkNamesAnItemOfTheBusiness) {
+  const auto item_of = [&](const Account& who) {
+    return json_of(service_.call(http::verb::post, "/warehouse", who.token,
+                                 {{"name", "Lager crate"}, {"unit", "crate"}}))["id"]
+        .get<std::string>();
+  };
+  const Account other = service_.add_business("Other Bar");
+  for (const std::string& foreign : {item_of(other), std::string("no-such-item")}) {
+    const Response refused =
+        post({{"name", "Lager"}, {"price", 2}, {"warehouse_id", foreign}}, admin_);
+    EXPECT_EQ(refused.result(), http::status::bad_request) << foreign;
+    EXPECT_EQ(message_of(refused),
+              "Field warehouse_id must name a warehouse item of this business");
+  }
+  const std::string own = item_of(admin_);
+  EXPECT_EQ(add("Lager", {{"warehouse_id", own}})["warehouse_id"], own);
+  EXPECT_EQ(list().size(), 1u);
+}
+
 TEST_F(Drinks, ADrinkThatOrdersReferToIsKept) {
   const std::string sold = add("Castle Lager")["id"];
   const std::string unsold = add("Cider")["id"];

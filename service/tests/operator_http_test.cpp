@@ -90,16 +90,22 @@ TEST_F(Operator, ChangesItsPasswordOnlyWithTheCurrentOne) {
     return call(http::verb::put, "/super-admin/password",
                 {{"current_password", current}, {"new_password", replacement}});
   };
+  const auto sign_in = [&](const std::string& password) {
+    return service_.call(http::verb::post, "/super-admin/login", "",
+                         {{"username", "operator"}, {"password", password}});
+  };
+  const std::string other_console = json_of(sign_in("first secret"))["token"];
   EXPECT_EQ(change("wrong", "second secret").result(), http::status::forbidden);
   const Response short_one = change("first secret", "12345");
   EXPECT_EQ(short_one.result(), http::status::bad_request);
   EXPECT_EQ(message_of(short_one), "Password must be at least 6 characters");
   EXPECT_EQ(change("first secret", "second secret").result(), http::status::ok);
+  EXPECT_EQ(call(http::verb::get, "/super-admin/plans").result(), http::status::ok)
+      << "the console that made the change stays signed in";
+  EXPECT_EQ(service_.call(http::verb::get, "/super-admin/plans", other_console).result(),
+            http::status::unauthorized)
+      << "every other console is signed out";
 
-  const auto sign_in = [&](const std::string& password) {
-    return service_.call(http::verb::post, "/super-admin/login", "",
-                         {{"username", "operator"}, {"password", password}});
-  };
   EXPECT_EQ(sign_in("first secret").result(), http::status::unauthorized);
   EXPECT_EQ(sign_in("second secret").result(), http::status::ok);
 }

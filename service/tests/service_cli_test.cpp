@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "store/sqlite_connection.h"
 #include "support/child_process.h"
@@ -54,6 +55,52 @@ TEST(ServiceProgram, ServesUntilTerminatedAndCreatesTheDatabase) {
     EXPECT_EQ(service.read_line(), "tapro-service stopped");
     EXPECT_EQ(service.wait(), 0);
   }
+}
+
+TEST(ServiceProgram, ConnectionsBeyondItsDescriptorsAreRefusedAndItRecovers) {
+  TemporaryFolder folder;
+  ChildProcess service(
+      "/usr/bin/prlimit",
+      {"--nofile=256", TAPRO_SERVICE_BINARY, "--listen", "127.0.0.1:0", "--database",
+       "sqlite:" + (folder.path() / "tapro.db").string(), "--operator-password",
+       "chosen operator password", "--max-connections-per-address", "0"});
+  const unsigned short port = testing::port_from_start_line(service.read_line());
+  asio::io_context io;
+  std::vector<std::unique_ptr<tcp::socket>> flood;
+  for (int index = 0; index < 600; ++index) {
+    flood.push_back(std::make_unique<tcp::socket>(io));
+    flood.back()->connect({asio::ip::make_address("127.0.0.1"), port});
+  }
+  // Refused with a 503 or, once refusals pile up, by closing at once: never
+  // left waiting.
+  bool refused = false;
+  try {
+    refused = testing::send_request(port, http::verb::get, "/health").result() ==
+              http::status::service_unavailable;
+  } catch (const boost::system::system_error& closed) {
+    refused = closed.code() == asio::error::connection_reset || closed.code() == asio::error::eof ||
+              closed.code() == http::error::end_of_stream;
+  }
+  EXPECT_TRUE(refused);
+
+  flood.clear();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  http::status status = http::status::service_unavailable;
+  while (status != http::status::ok && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    status = testing::send_request(port, http::verb::get, "/health").result();
+  }
+  EXPECT_EQ(status, http::status::ok);
+
+  service.send_signal(SIGTERM);
+  EXPECT_EQ(service.wait(), 0);
+  const std::string errors = service.read_error_output();
+  std::size_t failures = 0;
+  for (auto at = errors.find("accept failed"); at != std::string::npos;
+       at = errors.find("accept failed", at + 1)) {
+    ++failures;
+  }
+  EXPECT_LE(failures, 10u) << "failed accepts are logged at most once a second";
 }
 
 // The word after `marker` in `line`.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "support/test_service.h"
 
@@ -32,6 +33,68 @@ TEST_F(ServiceHttp, HealthAnswersAtTheRootAndUnderApi) {
     const Response response = send_request(port(), http::verb::get, target);
     EXPECT_EQ(response.result(), http::status::ok) << target;
     EXPECT_EQ(json_body(response), nlohmann::json({{"status", "ok"}})) << target;
+  }
+}
+
+TEST_F(ServiceHttp, AnswersAreNeverSniffedAndSignedInAnswersNeverStored) {
+  const auto admin = service_.add_business("Blue Lagoon");
+  struct Case {
+    std::string target;
+    std::string token;
+    http::status status;
+    std::string cache_control;
+  };
+  for (const Case& asked : {Case{"/health", "", http::status::ok, ""},
+                            Case{"/settings", admin.token, http::status::ok, "no-store"},
+                            Case{"/settings", "expired", http::status::unauthorized, "no-store"},
+                            Case{"/nothing", admin.token, http::status::not_found, "no-store"}}) {
+    const Response response = service_.call(http::verb::get, asked.target, asked.token);
+    EXPECT_EQ(response.result(), asked.status) << asked.target;
+    EXPECT_EQ(response["X-Content-Type-Options"], "nosniff") << asked.target;
+    EXPECT_EQ(response[http::field::cache_control], asked.cache_control) << asked.target;
+  }
+}
+
+// Idle connections held open, as a client that never sends a request would.
+std::vector<std::unique_ptr<tcp::socket>> idle_connections(asio::io_context& io,
+                                                           unsigned short port, int count) {
+  std::vector<std::unique_ptr<tcp::socket>> sockets;
+  for (int index = 0; index < count; ++index) {
+    sockets.push_back(std::make_unique<tcp::socket>(io));
+    sockets.back()->connect({asio::ip::make_address("127.0.0.1"), port});
+  }
+  return sockets;
+}
+
+// /health answered 200 within a few seconds of asking.
+bool health_comes_back(unsigned short port) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (send_request(port, http::verb::get, "/health").result() == http::status::ok) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+TEST(ServiceConnections, OneConnectionTooManyIsRefusedAndRoomComesBackAsTheyClose) {
+  struct Case {
+    ServerLimits limits;
+    std::string refusal;
+  };
+  for (const Case& capped :
+       {Case{{.max_connections = 100, .max_connections_per_address = 3}, "from your address"},
+        Case{{.max_connections = 3, .max_connections_per_address = 0}, "too many connections"}}) {
+    testing::TestService service(capped.limits);
+    asio::io_context io;
+    auto held = idle_connections(io, service.port(), 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const Response refused = send_request(service.port(), http::verb::get, "/health");
+    EXPECT_EQ(refused.result(), http::status::service_unavailable) << capped.refusal;
+    EXPECT_NE(refused.body().find(capped.refusal), std::string::npos) << refused.body();
+    EXPECT_EQ(refused[http::field::retry_after], "1");
+
+    held.front()->close();
+    EXPECT_TRUE(health_comes_back(service.port())) << capped.refusal;
   }
 }
 

@@ -1,6 +1,8 @@
 // Settings, and the supervisor password that never leaves the service.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "auth/tokens.h"
 #include "settings/approvals.h"
 #include "store/sqlite_database.h"
@@ -62,6 +64,7 @@ TEST_F(Settings, KeysAndValuesAreChecked) {
       {"paymentMethods", "cash", "JSON list"},
       {"paymentMethods", R"(["bitcoin"])", "JSON list"},
       {"supervisorPasswordSet", "true", "not stored"},
+      {"supervisorPassword", "abc", "Supervisor password must be at least 4 characters"},
   };
   for (const auto& [key, value, reason] : cases) {
     const Response response = put(key, value);
@@ -117,6 +120,22 @@ TEST_F(Settings, VerifyingThePasswordGivesASingleUseApproval) {
 
   put("supervisorPassword", "");
   EXPECT_EQ(verify(kSupervisorPassword).result(), http::status::conflict);
+}
+
+TEST_F(Settings, AnApprovalIsNeverKeptForARepeatWithTheSameKey) {
+  ASSERT_EQ(put("supervisorPassword", "1234").result(), http::status::ok) << "four characters do";
+  const testing::Headers key{{"Idempotency-Key", "verify-1"}};
+  std::set<std::string> approvals;
+  for (int round = 0; round < 2; ++round) {
+    const Response answer = service_.call(http::verb::post, "/settings/supervisorPassword/verify",
+                                          bartender_.token, {{"password", "1234"}}, key);
+    ASSERT_EQ(answer.result(), http::status::ok);
+    EXPECT_EQ(answer["Idempotent-Replayed"], "");
+    approvals.insert(json_of(answer)["approval_token"].get<std::string>());
+  }
+  EXPECT_EQ(approvals.size(), 2u);
+  SqliteDatabase database(service_.database_path().string());
+  EXPECT_TRUE(database.query("SELECT 1 FROM idempotent_answers").empty());
 }
 
 TEST_F(Settings, WrongSupervisorPasswordsAreLimited) {

@@ -49,7 +49,7 @@ class WriteOutcomes : public ::testing::Test {
   testing::TemporaryFolder folder_;
   asio::io_context io_;
   WorkerPool pool_{1, [this] { return std::make_unique<SqliteDatabase>(database_path()); }};
-  EventHub events_{io_, std::chrono::seconds(15)};
+  EventHub events_{io_, std::chrono::seconds(15), system_clock()};
   ServiceContext context_{pool_, events_, HashCost::lowest_for_tests(), system_clock()};
   Router router_;
   std::atomic<int> after_commit_runs_{0};

@@ -16,6 +16,15 @@ void insert_user(Database& database, const NewUser& user, const std::string& now
        now});
 }
 
+std::string new_account_password(const JsonBody& body, const std::string& field) {
+  std::string password = body.required_text(field, kMaxPasswordLength, false);
+  if (character_count(password) < kMinPasswordLength) {
+    throw bad_request("Password must be at least " + std::to_string(kMinPasswordLength) +
+                      " characters");
+  }
+  return password;
+}
+
 nlohmann::json user_json(const Row& row) {
   nlohmann::json user = {{"id", row.text(0)},          {"name", row.text(1)},
                          {"username", row.text(2)},    {"role", row.text(4)},

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "api/json_body.h"
 #include "store/database.h"
 
 namespace tapro {
@@ -13,6 +14,11 @@ namespace tapro {
 constexpr std::size_t kMaxNameLength = 100;
 constexpr std::size_t kMaxUsernameLength = 200;
 constexpr std::size_t kMaxPasswordLength = 1024;
+constexpr std::size_t kMinPasswordLength = 8;
+
+// The new password in `field`; a 400 when it is missing or shorter than
+// kMinPasswordLength characters.
+std::string new_account_password(const JsonBody& body, const std::string& field);
 
 struct NewUser {
   std::string id;

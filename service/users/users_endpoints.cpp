@@ -39,6 +39,16 @@ void require_an_administrator(Call& call) {
   }
 }
 
+// A new password ends every sign-in of the account made with the old one;
+// whoever changes their own password stays signed in where they did it.
+void end_other_sign_ins(Call& call, const std::string& user_id) {
+  const std::string kept = user_id == call.session.user_id ? call.session.sign_in_id : "";
+  revoke_other_sign_ins(call.db, user_id, kept);
+  call.after_commit.push_back([&events = call.context.events, user_id, kept] {
+    events.close_other_sign_ins(user_id, kept);
+  });
+}
+
 Response list_users(Call& call) {
   nlohmann::json users = nlohmann::json::array();
   for (const Row& row :
@@ -59,8 +69,7 @@ Response create_user(Call& call) {
                body.optional_text("email", kMaxUsernameLength).value_or(""),
                valid_role(body),
                ""};
-  user.password_hash =
-      call.context.hasher.hash(body.required_text("password", kMaxPasswordLength, false));
+  user.password_hash = call.context.hasher.hash(new_account_password(body, "password"));
   call.begin_write();
   require_room_for_one_more(call.db, call.session.business_id, PlanLimit::users);
   insert_user(call.db, user, call.now_text());
@@ -82,9 +91,7 @@ Response update_user(Call& call) {
   const auto role = body.has("role") ? std::optional(valid_role(body)) : std::nullopt;
   if (role && !is_admin) throw forbidden("Only an administrator may change a role");
   const auto password =
-      body.has("password")
-          ? std::optional(body.required_text("password", kMaxPasswordLength, false))
-          : std::nullopt;
+      body.has("password") ? std::optional(new_account_password(body, "password")) : std::nullopt;
   const auto hash = password ? std::optional(call.context.hasher.hash(*password)) : std::nullopt;
 
   call.begin_write();
@@ -100,6 +107,7 @@ Response update_user(Call& call) {
   if (hash) {
     call.db.execute("UPDATE users SET password_hash = ? WHERE business_id = ? AND id = ?",
                     {*hash, call.session.business_id, id});
+    end_other_sign_ins(call, id);
   }
   return json_response(http::status::ok, user_json(find_user(call, id)));
 }

@@ -9,7 +9,7 @@
 
 namespace tapro::testing {
 
-TestService::TestService(ServerLimits limits) {
+TestService::TestService(ServerLimits limits, StreamLimits streams) {
   ServiceConfig config{.database_path = database_path().string(),
                        .allowed_origins = {"http://localhost:8080"},
                        .hash_cost = HashCost::lowest_for_tests(),
@@ -19,7 +19,8 @@ TestService::TestService(ServerLimits limits) {
                                     std::chrono::seconds(offset_seconds_.load());
                            },
                        .heartbeat = std::chrono::milliseconds(200),
-                       .workers = 2};
+                       .workers = 2,
+                       .streams = streams};
   app_ = std::make_unique<ServiceApp>(io_, std::move(config));
   server_ = std::make_unique<RunningServer>(io_, app_->handler(), json_error, limits,
                                             [this] { app_->stop(); });

@@ -24,7 +24,7 @@ struct Account {
 
 class TestService {
  public:
-  explicit TestService(ServerLimits limits = {});
+  explicit TestService(ServerLimits limits = {}, StreamLimits streams = {});
 
   unsigned short port() const { return server_->port(); }
   void advance_clock(std::chrono::seconds by) { offset_seconds_ += by.count(); }
