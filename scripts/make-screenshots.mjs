@@ -17,8 +17,8 @@ const VIEWPORT = { width: 1280, height: 800 };
 // The whole run, servers included, ends by this time whatever happens.
 const RUN_LIMIT_MS = 180_000;
 // The sign-in screen shows the POS screen in a column at most 436 pixels
-// wide: a WebP copy twice as wide is sharp there at a fraction of the size.
-const PREVIEW = { file: "sign-in-preview.webp", width: 872, quality: 0.8 };
+// wide: a JPEG copy twice as wide is sharp there at a fraction of the size.
+const PREVIEW = { file: "sign-in-preview.jpg", width: 872, quality: 0.8 };
 
 const DRINKS = [
   ["Castle Lager", 2.5, "Beer", 48, "🍺"],
@@ -140,7 +140,7 @@ async function capture(browser, siteUrl, admin) {
 
 async function writeSignInPreview(page) {
   const png = `data:image/png;base64,${readFileSync(`${OUT}/pos.png`).toString("base64")}`;
-  const webp = await page.evaluate(
+  const jpeg = await page.evaluate(
     async ([source, { width, quality }]) => {
       const image = new Image();
       image.src = source;
@@ -149,11 +149,11 @@ async function writeSignInPreview(page) {
       canvas.width = width;
       canvas.height = Math.round((width * image.height) / image.width);
       canvas.getContext("2d").drawImage(image, 0, 0, canvas.width, canvas.height);
-      return canvas.toDataURL("image/webp", quality);
+      return canvas.toDataURL("image/jpeg", quality);
     },
     [png, PREVIEW],
   );
-  writeFileSync(`${OUT}/${PREVIEW.file}`, Buffer.from(webp.split(",")[1], "base64"));
+  writeFileSync(`${OUT}/${PREVIEW.file}`, Buffer.from(jpeg.split(",")[1], "base64"));
   console.log(`wrote ${OUT}/${PREVIEW.file}`);
 }
 

@@ -80,4 +80,23 @@ describe("signing in and out", () => {
     await page.reload();
     expect(await page.locator("#login-screen").isVisible()).toBe(true);
   });
+
+  it("loads only the font faces and images the page shows", async () => {
+    const page = await openApp(browser());
+    const loaded: Array<{ path: string; type: string }> = [];
+    page.on("response", (response) => {
+      const path = new URL(response.url()).pathname;
+      loaded.push({ path, type: response.headers()["content-type"] ?? "" });
+    });
+    await page.reload();
+    await signIn(page, inject("demoAdmin"));
+    await page.evaluate(() => document.fonts.ready);
+    const fonts = loaded.filter(({ path }) => path.includes("/fonts/"));
+    expect(fonts.length).toBeGreaterThan(0);
+    expect(fonts.filter(({ path }) => path.includes("latin-ext"))).toEqual([]);
+    // An image the site does not hold would come back as the HTML page.
+    const images = loaded.filter(({ path }) => /\.(png|webp|svg|ico|jpg)$/.test(path));
+    expect(images.map(({ path }) => path)).toContain("/screenshots/sign-in-preview.jpg");
+    expect(images.filter(({ type }) => !type.startsWith("image/"))).toEqual([]);
+  });
 });
