@@ -13,7 +13,8 @@ const GOAL_MS = 300;
 
 const FRAME_SHOWN =
   "document.getElementById('login-screen').hidden && !document.getElementById('app').hidden";
-const GRID_DRAWN = "document.querySelector('.product-card')";
+// Usable: the frame shown with the POS grid drawn in it.
+const GRID_DRAWN = `${FRAME_SHOWN} && document.querySelector('.product-card')`;
 
 // On the page's clock, from the form submitted: the frame shown, the POS
 // grid drawn (each to the next frame after it holds) and the service's
