@@ -107,6 +107,20 @@ describe("conditional list reads", () => {
     expect(conditions()).toEqual(["/drinks -", '/drinks "v1"', "/drinks -"]);
   });
 
+  it("keeps no answer that arrives after its reader signed out", async () => {
+    serve({ "/drinks": { etag: '"v1"', body: ["d1"] } });
+    const service = vi.mocked(fetch).getMockImplementation()!;
+    vi.mocked(fetch).mockImplementation(async (url, init) => {
+      setCurrentUser(null);
+      return service(url, init);
+    });
+    await read("/drinks");
+    setCurrentUser(ann);
+    vi.mocked(fetch).mockImplementation(service);
+    await read("/drinks");
+    expect(conditions()).toEqual(["/drinks -", "/drinks -"]);
+  });
+
   it("forgets every kept answer at sign-out", async () => {
     serve({ "/drinks": { etag: '"v1"', body: ["d1"] } });
     await read("/drinks");

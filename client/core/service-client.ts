@@ -110,7 +110,8 @@ async function sendAuthorized(endpoint: string, options: RequestOptions): Promis
 // A read asks for the answer only if it changed since the one kept; a 304
 // with nothing kept any more is asked again without the condition.
 async function read(endpoint: string, options: RequestOptions): Promise<unknown> {
-  const key = keptAnswerKey(`${currentUser?.business_id} ${currentUser?.id}`, endpoint);
+  const reader = currentUser;
+  const key = keptAnswerKey(`${reader?.business_id} ${reader?.id}`, endpoint);
   const headers = { ...conditionFor(key), ...options.headers };
   let response = await sendAuthorized(endpoint, { ...options, headers });
   if (response.status === 304) {
@@ -120,7 +121,8 @@ async function read(endpoint: string, options: RequestOptions): Promise<unknown>
   }
   if (!response.ok) throw await refusal(response);
   const body = await readAnswer(response);
-  keepAnswer(key, response.headers.get("ETag"), body);
+  // An answer that arrives after its reader signed out is not kept.
+  if (currentUser === reader) keepAnswer(key, response.headers.get("ETag"), body);
   return body;
 }
 
