@@ -11,43 +11,44 @@ import { median, newBusiness, seedDrinks, startBench } from "../lib/web-bench.mj
 const runs = Number(process.env.RUNS ?? 7);
 const GOAL_MS = 300;
 
-const FRAME_SHOWN =
-  "document.getElementById('login-screen').hidden && !document.getElementById('app').hidden";
-// Usable: the frame shown with the POS grid drawn in it.
-const GRID_DRAWN = `${FRAME_SHOWN} && document.querySelector('.product-card')`;
-
-// On the page's clock, from the form submitted: the frame shown, the POS
-// grid drawn (each to the next frame after it holds) and the service's
-// answer to the sign-in received.
+// On the page's clock, from the form submitted: the frame shown (the
+// sign-in screen gone), the frame usable (the POS grid drawn in it), each to
+// the next frame after it holds, and the service's answer to the sign-in
+// received. The conditions are written out here: the site's policy lets no
+// page script compile text.
 function signInMarks(page) {
   return page.evaluate(
-    ([frameShown, gridDrawn]) =>
+    () =>
       new Promise((resolve) => {
         const start = performance.now();
         const marks = {};
-        const painted = (key) =>
-          requestAnimationFrame(() => setTimeout(() => (marks[key] = performance.now() - start)));
+        const frameShown = () =>
+          document.getElementById("login-screen").hidden && !document.getElementById("app").hidden;
+        const gridDrawn = () => frameShown() && document.querySelector(".product-card");
+        const painted = (key, then = () => {}) =>
+          requestAnimationFrame(() =>
+            setTimeout(() => {
+              marks[key] = performance.now() - start;
+              then();
+            }),
+          );
         document.querySelector("#login-form button[type=submit]").click();
         const check = () => {
-          if (!("frame" in marks) && new Function(`return (${frameShown})`)()) {
+          if (!("frame" in marks) && frameShown()) {
             marks.frame = null;
             painted("frame");
           }
-          if (!new Function(`return (${gridDrawn})`)()) return requestAnimationFrame(check);
-          requestAnimationFrame(() =>
-            setTimeout(() => {
-              marks.grid = performance.now() - start;
-              const login = performance
-                .getEntriesByType("resource")
-                .find((entry) => entry.name.endsWith("/auth/login"));
-              marks.answer = login.responseEnd - start;
-              resolve(marks);
-            }),
-          );
+          if (!gridDrawn()) return requestAnimationFrame(check);
+          painted("grid", () => {
+            const login = performance
+              .getEntriesByType("resource")
+              .find((entry) => entry.name.endsWith("/auth/login"));
+            marks.answer = login.responseEnd - start;
+            resolve(marks);
+          });
         };
         check();
       }),
-    [FRAME_SHOWN, GRID_DRAWN],
   );
 }
 
