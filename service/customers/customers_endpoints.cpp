@@ -120,7 +120,7 @@ Response delete_customer(Call& call) {
 
 void add_customers_endpoints(Router& router, ServiceContext& context) {
   router.add(http::verb::get, "/customers",
-             staff_route(context, Access::everyone(), list_customers));
+             staff_list_route(context, Access::everyone(), list_customers));
   // The tab modal's quick add is open to every role.
   router.add(http::verb::post, "/customers",
              staff_route(context, Access::everyone(), create_customer));

@@ -130,7 +130,8 @@ Response delete_drink(Call& call) {
 }  // namespace
 
 void add_drinks_endpoints(Router& router, ServiceContext& context) {
-  router.add(http::verb::get, "/drinks", staff_route(context, Access::everyone(), list_drinks));
+  router.add(http::verb::get, "/drinks",
+             staff_list_route(context, Access::everyone(), list_drinks));
   router.add(http::verb::post, "/drinks", staff_route(context, Access::managers(), create_drink));
   router.add(http::verb::put, "/drinks/:id",
              staff_route(context, Access::managers(), update_drink));
