@@ -42,14 +42,11 @@ struct DrinkFields {
 Response list_drinks(Call& call) {
   Params params{call.session.business_id};
   const std::string filter = BarFilter::of(call).condition("bar_id", params);
-  nlohmann::json drinks = nlohmann::json::array();
-  for (const Row& row :
-       call.db.query(sql_of({"SELECT ", kDrinkColumns, " FROM drinks WHERE business_id = ?", filter,
-                             " ORDER BY created_at, id"}),
-                     params)) {
-    drinks.push_back(drink_json(row));
-  }
-  return json_response(http::status::ok, drinks);
+  return row_list_response(
+      call.db.query(sql_of({"SELECT ", kDrinkColumns, " FROM drinks WHERE business_id = ?", filter,
+                            " ORDER BY created_at, id"}),
+                    params),
+      kDrinkFields);
 }
 
 // The store-room item a drink is stocked from must be one of the business's
