@@ -108,11 +108,11 @@ nlohmann::json row_json(const Row& row, RowFields fields) {
 }
 
 Response row_list_response(const Rows& rows, RowFields fields) {
-  std::string body;
-  body.reserve(rows.size() * 64 * fields.size() / 4 + 2);
-  body += '[';
+  std::string body = "[";
   for (std::size_t index = 0; index < rows.size(); ++index) {
     if (index > 0) body += ',';
+    // Rows of one list are about the same length: one grows the text once.
+    if (index == 1) body.reserve((body.size() + 8) * rows.size());
     body += '{';
     for (std::size_t at = 0; at < fields.size(); ++at) {
       if (at > 0) body += ',';
