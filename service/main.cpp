@@ -1,4 +1,6 @@
 // tapro-service: Tapro's HTTP/JSON service.
+#include <malloc.h>
+
 #include <iostream>
 
 #include "app/service_app.h"
@@ -32,9 +34,20 @@ void prepare_accounts(const ServiceOptions& options, ServiceContext& context) {
   }
 }
 
+// A list answer of a large catalogue takes megabytes for a moment. Left to
+// itself, the allocator hands such blocks back to the system after each
+// answer and takes them again, page fault by page fault, for the next one;
+// keeping up to this much makes them come from memory already held.
+void keep_freed_memory_for_reuse() {
+  constexpr int kLargeBlock = 64 * 1024 * 1024;
+  mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+  mallopt(M_TRIM_THRESHOLD, 2 * kLargeBlock);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  keep_freed_memory_for_reuse();
   ServiceOptions options;
   try {
     options = parse_service_options(argc, argv);

@@ -1,6 +1,7 @@
 #include "api/routes.h"
 
 #include "api/api_error.h"
+#include "api/data_versions.h"
 #include "auth/tokens.h"
 #include "http/json.h"
 #include "idempotency/idempotent_answers.h"
@@ -11,9 +12,26 @@ namespace {
 
 enum class Caller { staff, operator_account, anyone };
 
+// How a read is tagged: never, or with the data version (and the time, in
+// steps of `time_step` when it is not zero).
+struct Tagging {
+  bool tagged = false;
+  std::chrono::seconds time_step{0};
+};
+
 bool is_write(const Request& request) {
   const auto method = request.method();
   return method == http::verb::post || method == http::verb::put || method == http::verb::delete_;
+}
+
+// Writes to accounts, sign-ins and businesses may end or change sessions.
+bool may_change_sessions(const Request& request) {
+  const std::string_view path = target_path(request.target());
+  for (std::string_view prefix :
+       {"/users", "/auth", "/super-admin", "/api/users", "/api/auth", "/api/super-admin"}) {
+    if (path.starts_with(prefix)) return true;
+  }
+  return false;
 }
 
 bool succeeded(const Response& response) { return response.result_int() / 100 == 2; }
@@ -40,6 +58,7 @@ Response run_write(Call& call, const Handler& handler, bool honour_key, Writes w
       return response;
     }
     if (!call.transaction) return response;
+    if (!call.session.business_id.empty()) raise_data_version(call.db, call.session.business_id);
     if (!call.idempotency_key.empty()) {
       keep_answer(call.db, {call.session.business_id, call.session.user_id}, call.idempotency_key,
                   call.request, response, call.now);
@@ -51,11 +70,38 @@ Response run_write(Call& call, const Handler& handler, bool honour_key, Writes w
   }
 }
 
+// The version is read before the answer, so an answer is never tagged newer
+// than what it holds: a write in between only makes the next request read
+// the list again.
+std::string tag_of(Call& call, const Tagging& tagging) {
+  std::string identity = call.session.user_id + '\n' + role_name(call.session.role) + '\n' +
+                         std::string(call.request.target());
+  if (tagging.time_step.count() > 0) {
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(call.now.time_since_epoch()).count();
+    identity += '\n' + std::to_string(seconds / tagging.time_step.count());
+  }
+  return '"' + std::to_string(data_version(call.db, call.session.business_id)) + '-' +
+         sha256_hex(identity).substr(0, 16) + '"';
+}
+
+Response tagged_read(Call& call, const Handler& handler, const Tagging& tagging) {
+  const std::string tag = tag_of(call, tagging);
+  if (call.request[http::field::if_none_match] == tag) {
+    Response unchanged{http::status::not_modified, 11};
+    unchanged.set(http::field::etag, tag);
+    return unchanged;
+  }
+  Response response = handler(call);
+  if (succeeded(response)) response.set(http::field::etag, tag);
+  return response;
+}
+
 Response answer(Call& call, const Handler& handler, Caller caller, const Access& access,
-                Writes writes) {
+                Writes writes, const Tagging& tagging) {
   try {
     if (caller == Caller::staff) {
-      call.session = require_session(call.db, call.request, call.now);
+      call.session = require_session(call.context, call.db, call.request, call.now);
       if (!access.admits(call.session.role)) {
         throw forbidden("The role " + role_name(call.session.role) +
                         " may not do this; ask an administrator");
@@ -63,9 +109,13 @@ Response answer(Call& call, const Handler& handler, Caller caller, const Access&
     } else if (caller == Caller::operator_account) {
       call.operator_id = require_operator(call.db, call.request, call.now);
     }
+    if (is_write(call.request) && may_change_sessions(call.request)) {
+      call.after_commit.push_back([&sessions = call.context.sessions] { sessions.forget_all(); });
+    }
     Response response = is_write(call.request)
                             ? run_write(call, handler, caller == Caller::staff, writes)
-                            : handler(call);
+                        : tagging.tagged ? tagged_read(call, handler, tagging)
+                                         : handler(call);
     for (auto& action : call.after_commit) action();
     return response;
   } catch (const ApiError& refusal) {
@@ -77,34 +127,45 @@ Response answer(Call& call, const Handler& handler, Caller caller, const Access&
 }
 
 RouteHandler make_route(ServiceContext& context, Caller caller, Access access, Handler handler,
-                        Writes writes) {
-  return [&context, caller, access, handler = std::move(handler), writes](
+                        Writes writes, Tagging tagging = {}) {
+  return [&context, caller, access, handler = std::move(handler), writes, tagging](
              const Request& request, const PathParams& params) -> asio::awaitable<Reply> {
     co_return co_await context.pool.run([&](Database& db) {
       Call call{request, params, db, context, context.clock(), {}, {}, {}, {}, {}};
-      return answer(call, handler, caller, access, writes);
+      return answer(call, handler, caller, access, writes, tagging);
     });
   };
 }
 
 }  // namespace
 
-Session require_session(Database& database, const Request& request, TimePoint now) {
+Session require_session(ServiceContext& context, Database& database, const Request& request,
+                        TimePoint now) {
   const std::string token = bearer_token(request[http::field::authorization]);
   if (token.empty()) {
     throw ApiError(http::status::unauthorized,
                    "Sign in first: send the header Authorization: Bearer <access token>");
   }
+  const std::string hash = token.size() <= 128 ? token_hash(token) : "";
+  if (auto cached = context.sessions.find(hash, now)) return *cached;
+  const std::uint64_t generation = context.sessions.generation();
   auto session = find_session(database, token, TokenKind::access, now);
   if (!session) {
     throw ApiError(http::status::unauthorized,
                    "Your session has expired or was ended; sign in again");
   }
+  context.sessions.keep(hash, *session, generation, now);
   return *session;
 }
 
 RouteHandler staff_route(ServiceContext& context, Access access, Handler handler, Writes writes) {
   return make_route(context, Caller::staff, access, std::move(handler), writes);
+}
+
+RouteHandler staff_list_route(ServiceContext& context, Access access, Handler handler,
+                              std::chrono::seconds time_step) {
+  return make_route(context, Caller::staff, access, std::move(handler), Writes::whole_handler,
+                    {true, time_step});
 }
 
 RouteHandler operator_route(ServiceContext& context, Handler handler, Writes writes) {

@@ -6,6 +6,11 @@
 //
 // staff_route:    needs a valid access token of a role in `access`; the
 //                 business comes from the token only. Honours Idempotency-Key.
+//                 Each write raises the business's data version.
+// staff_list_route: a staff read whose answer changes only with the
+//                 business's data (and, given a time step, with the time in
+//                 steps of it). It answers with an ETag, and with 304 Not
+//                 Modified, unread, to a request whose If-None-Match holds it.
 // operator_route: needs an operator token.
 // public_route:   needs nothing (sign-in, refresh, the public plan list).
 #pragma once
@@ -24,12 +29,15 @@ enum class Writes { whole_handler, begun_by_handler };
 
 RouteHandler staff_route(ServiceContext& context, Access access, Handler handler,
                          Writes writes = Writes::whole_handler);
+RouteHandler staff_list_route(ServiceContext& context, Access access, Handler handler,
+                              std::chrono::seconds time_step = std::chrono::seconds(0));
 RouteHandler operator_route(ServiceContext& context, Handler handler,
                             Writes writes = Writes::whole_handler);
 RouteHandler public_route(ServiceContext& context, Handler handler,
                           Writes writes = Writes::whole_handler);
 
 // The staff session of a request's bearer token; throws the 401 otherwise.
-Session require_session(Database& database, const Request& request, TimePoint now);
+Session require_session(ServiceContext& context, Database& database, const Request& request,
+                        TimePoint now);
 
 }  // namespace tapro

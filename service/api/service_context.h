@@ -5,6 +5,7 @@
 #include "api/clock.h"
 #include "auth/password_hasher.h"
 #include "auth/rate_limiter.h"
+#include "auth/session_cache.h"
 #include "events/event_hub.h"
 #include "store/worker_pool.h"
 
@@ -23,6 +24,7 @@ struct ServiceContext {
   RateLimiter sign_in_by_address;
   RateLimiter supervisor_checks;
   RateLimiter operator_sign_in;
+  SessionCache sessions;
 };
 
 }  // namespace tapro

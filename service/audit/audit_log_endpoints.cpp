@@ -3,6 +3,7 @@
 #include "api/api_error.h"
 #include "api/ids.h"
 #include "api/routes.h"
+#include "api/row_json.h"
 #include "bars/bar_filter.h"
 #include "bars/bar_ids.h"
 #include "http/json.h"
@@ -16,17 +17,14 @@ constexpr std::int64_t kMaxLimit = 5000;
 constexpr const char* kEntryColumns =
     "id, user_id, user_name, action, entity_type, entity_id, details, bar_id, created_at";
 
-nlohmann::json entry_json(const Row& row) {
-  return {{"id", row.text(0)},
-          {"user_id", row.text(1)},
-          {"user_name", row.text(2)},
-          {"action", row.text(3)},
-          {"entity_type", row.text(4)},
-          {"entity_id", row.text(5)},
-          {"details", row.text(6)},
-          {"bar_id", row.is_null(7) ? nlohmann::json() : nlohmann::json(row.text(7))},
-          {"created_at", row.text(8)}};
-}
+// An entry's JSON fields, from a row of kEntryColumns.
+constexpr RowField kEntryFields[]{
+    {"action", 3, FieldKind::text},     {"bar_id", 7, FieldKind::nullable_text},
+    {"created_at", 8, FieldKind::text}, {"details", 6, FieldKind::text},
+    {"entity_id", 5, FieldKind::text},  {"entity_type", 4, FieldKind::text},
+    {"id", 0, FieldKind::text},         {"user_id", 1, FieldKind::text},
+    {"user_name", 2, FieldKind::text},
+};
 
 Response record_entry(Call& call) {
   const JsonBody body = call.body();
@@ -46,7 +44,7 @@ Response record_entry(Call& call) {
   const Rows rows = call.db.query(
       sql_of({"SELECT ", kEntryColumns, " FROM audit_logs WHERE business_id = ? AND id = ?"}),
       {call.session.business_id, id});
-  return json_response(http::status::created, entry_json(rows.front()));
+  return json_response(http::status::created, row_json(rows.front(), kEntryFields));
 }
 
 std::string time_bound(const Call& call, std::string_view name) {
@@ -91,9 +89,7 @@ Response list_entries(Call& call) {
   sql += " ORDER BY created_at DESC, id DESC LIMIT ?";
   params.emplace_back(limit_of(call));
 
-  nlohmann::json entries = nlohmann::json::array();
-  for (const Row& row : call.db.query(sql, params)) entries.push_back(entry_json(row));
-  return json_response(http::status::ok, entries);
+  return row_list_response(call.db.query(sql, params), kEntryFields);
 }
 
 }  // namespace

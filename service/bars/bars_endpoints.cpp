@@ -81,7 +81,7 @@ Response delete_bar(Call& call) {
 }  // namespace
 
 void add_bars_endpoints(Router& router, ServiceContext& context) {
-  router.add(http::verb::get, "/bars", staff_route(context, Access::everyone(), list_bars));
+  router.add(http::verb::get, "/bars", staff_list_route(context, Access::everyone(), list_bars));
   router.add(http::verb::post, "/bars", staff_route(context, Access::administrators(), create_bar));
   router.add(http::verb::put, "/bars/:id",
              staff_route(context, Access::administrators(), update_bar));

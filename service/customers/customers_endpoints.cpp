@@ -1,10 +1,10 @@
 #include "customers/customers_endpoints.h"
 
 #include "api/api_error.h"
-#include "api/money.h"
 #include "api/nullable_text.h"
 #include "api/record_ids.h"
 #include "api/routes.h"
+#include "api/row_json.h"
 #include "http/json.h"
 #include "idempotency/already_applied.h"
 
@@ -24,15 +24,18 @@ const ClientMadeKind kCustomers{.table = "customers", .parent_column = "", .what
 constexpr std::string_view kCustomerColumns =
     "id, name, email, phone, trust_level, max_unpaid_limit_cents, created_at";
 
-nlohmann::json customer_json(const Row& row) {
-  return {{"id", row.text(0)},
-          {"name", row.text(1)},
-          {"email", text_or_null_json(row.optional_text(2))},
-          {"phone", text_or_null_json(row.optional_text(3))},
-          {"trust_level", row.integer(4)},
-          {"max_unpaid_limit", hundredths_json(row.integer(5))},
-          {"created_at", row.text(6)}};
-}
+// A customer's JSON fields, from a row of kCustomerColumns.
+constexpr RowField kCustomerFields[]{
+    {"created_at", 6, FieldKind::text},
+    {"email", 2, FieldKind::nullable_text},
+    {"id", 0, FieldKind::text},
+    {"max_unpaid_limit", 5, FieldKind::money},
+    {"name", 1, FieldKind::text},
+    {"phone", 3, FieldKind::nullable_text},
+    {"trust_level", 4, FieldKind::integer},
+};
+
+nlohmann::json customer_json(const Row& row) { return row_json(row, kCustomerFields); }
 
 Row find_customer(Call& call, const std::string& id) {
   Rows rows = call.db.query(
@@ -61,14 +64,11 @@ struct CustomerFields {
 };
 
 Response list_customers(Call& call) {
-  nlohmann::json customers = nlohmann::json::array();
-  for (const Row& row : call.db.query(sql_of({"SELECT ", kCustomerColumns,
-                                              " FROM customers WHERE business_id = ? "
-                                              "ORDER BY created_at, id"}),
-                                      {call.session.business_id})) {
-    customers.push_back(customer_json(row));
-  }
-  return json_response(http::status::ok, customers);
+  return row_list_response(call.db.query(sql_of({"SELECT ", kCustomerColumns,
+                                                 " FROM customers WHERE business_id = ? "
+                                                 "ORDER BY created_at, id"}),
+                                         {call.session.business_id}),
+                           kCustomerFields);
 }
 
 // A customer whose `id` the business already holds (a quick add replayed by
@@ -120,7 +120,7 @@ Response delete_customer(Call& call) {
 
 void add_customers_endpoints(Router& router, ServiceContext& context) {
   router.add(http::verb::get, "/customers",
-             staff_route(context, Access::everyone(), list_customers));
+             staff_list_route(context, Access::everyone(), list_customers));
   // The tab modal's quick add is open to every role.
   router.add(http::verb::post, "/customers",
              staff_route(context, Access::everyone(), create_customer));

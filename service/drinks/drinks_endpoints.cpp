@@ -42,14 +42,11 @@ struct DrinkFields {
 Response list_drinks(Call& call) {
   Params params{call.session.business_id};
   const std::string filter = BarFilter::of(call).condition("bar_id", params);
-  nlohmann::json drinks = nlohmann::json::array();
-  for (const Row& row :
-       call.db.query(sql_of({"SELECT ", kDrinkColumns, " FROM drinks WHERE business_id = ?", filter,
-                             " ORDER BY created_at, id"}),
-                     params)) {
-    drinks.push_back(drink_json(row));
-  }
-  return json_response(http::status::ok, drinks);
+  return row_list_response(
+      call.db.query(sql_of({"SELECT ", kDrinkColumns, " FROM drinks WHERE business_id = ?", filter,
+                            " ORDER BY created_at, id"}),
+                    params),
+      kDrinkFields);
 }
 
 // The store-room item a drink is stocked from must be one of the business's
@@ -130,7 +127,8 @@ Response delete_drink(Call& call) {
 }  // namespace
 
 void add_drinks_endpoints(Router& router, ServiceContext& context) {
-  router.add(http::verb::get, "/drinks", staff_route(context, Access::everyone(), list_drinks));
+  router.add(http::verb::get, "/drinks",
+             staff_list_route(context, Access::everyone(), list_drinks));
   router.add(http::verb::post, "/drinks", staff_route(context, Access::managers(), create_drink));
   router.add(http::verb::put, "/drinks/:id",
              staff_route(context, Access::managers(), update_drink));

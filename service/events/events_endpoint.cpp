@@ -25,7 +25,7 @@ void add_events_endpoint(Router& router, ServiceContext& context) {
                };
                Outcome outcome = co_await context.pool.run([&](Database& db) {
                  try {
-                   return Outcome{require_session(db, request, context.clock()), {}};
+                   return Outcome{require_session(context, db, request, context.clock()), {}};
                  } catch (const ApiError& refusal) {
                    return Outcome{std::nullopt, json_error(refusal.status(), refusal.what())};
                  }

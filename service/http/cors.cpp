@@ -9,7 +9,9 @@ namespace {
 
 constexpr std::string_view kAllowedMethods = "GET, POST, PUT, DELETE, OPTIONS";
 constexpr std::string_view kAllowedHeaders =
-    "Authorization, Content-Type, Idempotency-Key, X-Supervisor-Approval";
+    "Authorization, Content-Type, Idempotency-Key, If-None-Match, X-Supervisor-Approval";
+// Pages of another origin read these of an answer only when told they may.
+constexpr std::string_view kExposedHeaders = "ETag, Idempotent-Replayed";
 constexpr std::string_view kPreflightCacheSeconds = "600";
 
 }  // namespace
@@ -49,6 +51,7 @@ void CorsPolicy::decorate(const Request& request, Response& response) const {
   const auto origin = request[http::field::origin];
   if (!origin.empty() && allows(origin)) {
     response.set(http::field::access_control_allow_origin, origin);
+    response.set(http::field::access_control_expose_headers, kExposedHeaders);
   }
 }
 

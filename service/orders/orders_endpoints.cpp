@@ -72,7 +72,7 @@ Response record_order(Call& call) {
 
 void add_orders_endpoints(Router& router, ServiceContext& context) {
   router.add(http::verb::get, "/tabs/:id/orders",
-             staff_route(context, Access::everyone(), list_tab_orders));
+             staff_list_route(context, Access::everyone(), list_tab_orders));
   router.add(http::verb::post, "/tabs/:id/orders",
              staff_route(context, Access::everyone(), add_tab_order));
   router.add(http::verb::delete_, "/tabs/:id/orders/:orderId",

@@ -101,7 +101,8 @@ Response verify_supervisor_password(Call& call) {
 }  // namespace
 
 void add_settings_endpoints(Router& router, ServiceContext& context) {
-  router.add(http::verb::get, "/settings", staff_route(context, Access::everyone(), list_settings));
+  router.add(http::verb::get, "/settings",
+             staff_list_route(context, Access::everyone(), list_settings));
   router.add(
       http::verb::put, "/settings/:key",
       staff_route(context, Access::administrators(), save_setting, Writes::begun_by_handler));

@@ -9,7 +9,7 @@ namespace {
 // Each step is a list of statements. Money is integer hundredths, ids are
 // UUID text, times are UTC ISO 8601 text with a 'T' (so they sort as text),
 // booleans are 0/1 integers: all of it means the same on SQLite and PostgreSQL.
-const std::array<std::vector<std::string_view>, 5> kSteps{{
+const std::array<std::vector<std::string_view>, 6> kSteps{{
     {
         R"(CREATE TABLE plans (
              id TEXT PRIMARY KEY,
@@ -259,6 +259,12 @@ const std::array<std::vector<std::string_view>, 5> kSteps{{
         "CREATE INDEX sessions_by_sign_in ON sessions (sign_in_id)",
         "ALTER TABLE idempotent_answers ADD COLUMN user_id TEXT",
         "ALTER TABLE idempotent_answers ADD COLUMN request_hash TEXT",
+    },
+    // The number every staff write of a business raises, which tags its lists.
+    {
+        R"(CREATE TABLE data_versions (
+             business_id TEXT PRIMARY KEY,
+             version INTEGER NOT NULL))",
     },
 }};
 

@@ -53,7 +53,10 @@ Response delete_tab(Call& call) {
 }  // namespace
 
 void add_tabs_endpoints(Router& router, ServiceContext& context) {
-  router.add(http::verb::get, "/tabs", staff_route(context, Access::everyone(), list_tabs));
+  // Paid tabs leave the list a day after they were paid: its tag changes
+  // every minute too.
+  router.add(http::verb::get, "/tabs",
+             staff_list_route(context, Access::everyone(), list_tabs, std::chrono::minutes(1)));
   router.add(http::verb::post, "/tabs", staff_route(context, Access::everyone(), create_tab));
   router.add(http::verb::put, "/tabs/:id", staff_route(context, Access::everyone(), update_tab));
   router.add(http::verb::delete_, "/tabs/:id",

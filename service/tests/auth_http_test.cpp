@@ -1,6 +1,8 @@
 // Sign-in, refresh, token lifetime, sign-in limits and suspension, over HTTP.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/test_service.h"
 
 namespace tapro {
@@ -171,6 +173,61 @@ TEST_F(Auth, APasswordChangeEndsEveryOtherSignInOfTheAccount) {
         << "the bartender stays signed in where they changed it, not when an administrator did";
     EXPECT_EQ(settings_status(admin.token), http::status::ok) << "other accounts stay";
     EXPECT_EQ(login(bartender.username, password).result(), http::status::ok);
+  }
+}
+
+TEST_F(Auth, ASessionUsedAMomentAgoStillEndsAtOnce) {
+  const auto admin = service_.add_business("Blue Lagoon");
+  const std::string console = service_.add_operator("operator", "operator secret");
+  struct Ending {
+    std::string what;
+    std::function<std::string()> account;  // a signed-in token of the account it ends
+    std::function<void(const std::string& token)> end;
+    std::string target;
+    http::status after;
+  };
+  std::string user_id;
+  const auto staff = [&](const std::string& role) {
+    return [&, role] {
+      const auto account = service_.add_user(admin.business_id, role);
+      user_id = account.id;
+      return account.token;
+    };
+  };
+  const std::vector<Ending> endings{
+      {"signing out", staff("bartender"),
+       [&](const std::string& token) { service_.call(http::verb::post, "/auth/logout", token); },
+       "/settings", http::status::unauthorized},
+      {"losing a role", staff("admin"),
+       [&](const std::string&) {
+         service_.call(http::verb::put, "/users/" + user_id, admin.token, {{"role", "server"}});
+       },
+       "/users", http::status::forbidden},
+      {"being deleted", staff("server"),
+       [&](const std::string&) {
+         service_.call(http::verb::delete_, "/users/" + user_id, admin.token);
+       },
+       "/settings", http::status::unauthorized},
+      {"a suspended business", [&] { return service_.add_business("Other Bar").token; },
+       [&](const std::string&) {
+         for (const auto& entry :
+              json_of(service_.call(http::verb::get, "/super-admin/businesses", console))) {
+           if (entry["name"] == "Other Bar") {
+             service_.call(http::verb::put,
+                           "/super-admin/businesses/" + entry["id"].get<std::string>(), console,
+                           {{"is_active", false}});
+           }
+         }
+       },
+       "/settings", http::status::unauthorized},
+  };
+  for (const Ending& ending : endings) {
+    const std::string token = ending.account();
+    ASSERT_EQ(service_.call(http::verb::get, ending.target, token).result(), http::status::ok)
+        << ending.what;
+    ending.end(token);
+    EXPECT_EQ(service_.call(http::verb::get, ending.target, token).result(), ending.after)
+        << ending.what;
   }
 }
 

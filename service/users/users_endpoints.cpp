@@ -126,7 +126,8 @@ Response delete_user(Call& call) {
 }  // namespace
 
 void add_users_endpoints(Router& router, ServiceContext& context) {
-  router.add(http::verb::get, "/users", staff_route(context, Access::administrators(), list_users));
+  router.add(http::verb::get, "/users",
+             staff_list_route(context, Access::administrators(), list_users));
   router.add(http::verb::post, "/users",
              staff_route(context, Access::administrators(), create_user, Writes::begun_by_handler));
   router.add(http::verb::put, "/users/:id",

@@ -65,12 +65,12 @@ Response delete_item(Call& call) {
 
 void add_warehouse_endpoints(Router& router, ServiceContext& context) {
   const Access managers = Access::managers();
-  router.add(http::verb::get, "/warehouse", staff_route(context, managers, list_items));
+  router.add(http::verb::get, "/warehouse", staff_list_route(context, managers, list_items));
   router.add(http::verb::post, "/warehouse", staff_route(context, managers, create_item));
   router.add(http::verb::post, "/warehouse/import",
              staff_route(context, managers, import_warehouse_items));
   router.add(http::verb::get, "/warehouse/transfers",
-             staff_route(context, managers, list_stock_transfers));
+             staff_list_route(context, managers, list_stock_transfers));
   router.add(http::verb::post, "/warehouse/transfer",
              staff_route(context, managers, record_stock_transfer));
   router.add(http::verb::put, "/warehouse/:id", staff_route(context, managers, update_item));
