@@ -59,6 +59,8 @@ describe("conditional list reads", () => {
       await expect.poll(() => reads.length).toBe(before + 1);
       return reads[before];
     };
+    // The first load chooses the bar, whose id the later reads carry.
+    await nextRead();
     const unchanged = await nextRead();
     expect(unchanged.status).toBe(304);
     expect(unchanged.ifNoneMatch).toMatch(/^".+"$/);
