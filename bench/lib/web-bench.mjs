@@ -123,7 +123,9 @@ export function seedDrinks(token, count, stockOf) {
 
 // A page of the application with the account signed in.
 export async function signedInPage(browser, siteUrl, account) {
-  const page = await browser.newPage({ viewport: { width: 1366, height: 768 } });
+  // timeInPage runs the benchmark's own script text in the page, which the
+  // site's policy (no eval) would refuse; the page's code runs as it is.
+  const page = await browser.newPage({ viewport: { width: 1366, height: 768 }, bypassCSP: true });
   await page.goto(`${siteUrl}/app`);
   await page.fill("#login-username", account.username);
   await page.fill("#login-password", account.password);

@@ -1,5 +1,7 @@
 #include "api/routes.h"
 
+#include <algorithm>
+
 #include "api/api_error.h"
 #include "api/data_versions.h"
 #include "auth/tokens.h"
@@ -24,14 +26,23 @@ bool is_write(const Request& request) {
   return method == http::verb::post || method == http::verb::put || method == http::verb::delete_;
 }
 
+bool path_starts_with_any(const Request& request,
+                          std::initializer_list<std::string_view> prefixes) {
+  std::string_view path = target_path(request.target());
+  if (path.starts_with("/api/")) path.remove_prefix(4);
+  return std::ranges::any_of(prefixes,
+                             [path](std::string_view prefix) { return path.starts_with(prefix); });
+}
+
 // Writes to accounts, sign-ins and businesses may end or change sessions.
 bool may_change_sessions(const Request& request) {
-  const std::string_view path = target_path(request.target());
-  for (std::string_view prefix :
-       {"/users", "/auth", "/super-admin", "/api/users", "/api/auth", "/api/super-admin"}) {
-    if (path.starts_with(prefix)) return true;
-  }
-  return false;
+  return path_starts_with_any(request, {"/users", "/auth", "/super-admin"});
+}
+
+// Activity-log entries, which tills write with nearly every action, and
+// sign-outs change none of the tagged lists, so they leave their tags be.
+bool may_change_lists(const Request& request) {
+  return !path_starts_with_any(request, {"/audit-logs", "/auth"});
 }
 
 bool succeeded(const Response& response) { return response.result_int() / 100 == 2; }
@@ -58,7 +69,9 @@ Response run_write(Call& call, const Handler& handler, bool honour_key, Writes w
       return response;
     }
     if (!call.transaction) return response;
-    if (!call.session.business_id.empty()) raise_data_version(call.db, call.session.business_id);
+    if (!call.session.business_id.empty() && may_change_lists(call.request)) {
+      raise_data_version(call.db, call.session.business_id);
+    }
     if (!call.idempotency_key.empty()) {
       keep_answer(call.db, {call.session.business_id, call.session.user_id}, call.idempotency_key,
                   call.request, response, call.now);

@@ -57,6 +57,18 @@ TEST_F(ListAnswers, AnUnchangedListIsAnswered304UntilAWriteChangesTheBusiness) {
   EXPECT_EQ(get_if_changed("/drinks", admin_, tag).result(), http::status::not_modified)
       << "a refused write changes nothing";
 
+  EXPECT_EQ(
+      service_.call(http::verb::post, "/audit-logs", admin_.token, {{"action", "Looked"}}).result(),
+      http::status::created);
+  EXPECT_EQ(get_if_changed("/drinks", admin_, tag).result(), http::status::not_modified)
+      << "an activity entry, written with nearly every action, changes no list";
+
+  EXPECT_EQ(
+      service_.call(http::verb::post, "/audit-logs", admin_.token, {{"action", "Looked"}}).result(),
+      http::status::created);
+  EXPECT_EQ(get_if_changed("/drinks", admin_, tag).result(), http::status::not_modified)
+      << "an activity entry, written with nearly every action, changes no list";
+
   add_drink("Cider");
   const Response changed = get_if_changed("/drinks", admin_, tag);
   EXPECT_EQ(changed.result(), http::status::ok);

@@ -1,6 +1,6 @@
 // List reads ask the service whether their list changed: an unchanged one
 // comes back as a 304 and the page shows the list it already had.
-import type { Page } from "playwright-core";
+import type { Page, Response as PlaywrightResponse } from "playwright-core";
 import { describe, expect, it } from "vitest";
 
 import { newBusiness } from "./accounts";
@@ -12,16 +12,13 @@ interface Read {
   ifNoneMatch: string | undefined;
 }
 
-// Every answer to GET /drinks from now on.
-function drinkReads(page: Page): Read[] {
-  const reads: Read[] = [];
-  page.on("response", (response) => {
-    const request = response.request();
-    if (request.method() !== "GET" || new URL(response.url()).pathname !== "/drinks") return;
-    reads.push({ status: response.status(), ifNoneMatch: request.headers()["if-none-match"] });
-  });
-  return reads;
-}
+const isDrinkRead = (response: PlaywrightResponse) =>
+  response.request().method() === "GET" && new URL(response.url()).pathname === "/drinks";
+
+const readOf = (response: PlaywrightResponse): Read => ({
+  status: response.status(),
+  ifNoneMatch: response.request().headers()["if-none-match"],
+});
 
 const reloadLists = (page: Page) =>
   page.evaluate(() =>
@@ -47,17 +44,14 @@ describe("conditional list reads", () => {
       category: "Beer",
     });
     const page = await openApp(browser());
-    const reads = drinkReads(page);
+    const firstRead = page.waitForResponse(isDrinkRead);
     await signIn(page, business.admin);
     await page.locator(".product-card").first().waitFor();
-    expect(reads[0]).toEqual({ status: 200, ifNoneMatch: undefined });
+    expect(readOf(await firstRead)).toEqual({ status: 200, ifNoneMatch: undefined });
 
-    // The answer's event may reach the test just after the page has used it.
     const nextRead = async () => {
-      const before = reads.length;
-      await reloadLists(page);
-      await expect.poll(() => reads.length).toBe(before + 1);
-      return reads[before];
+      const [response] = await Promise.all([page.waitForResponse(isDrinkRead), reloadLists(page)]);
+      return readOf(response);
     };
     // The first load chooses the bar, whose id the later reads carry.
     await nextRead();
@@ -69,6 +63,5 @@ describe("conditional list reads", () => {
     await business.api("POST", "/drinks", { name: "Stout", price: 3, stock: 10, category: "Beer" });
     expect(await nextRead()).toEqual({ status: 200, ifNoneMatch: unchanged.ifNoneMatch });
     expect((await drinkNames(page)).sort()).toEqual(["Lager", "Stout"]);
-    await expect.poll(() => page.locator(".product-card").count()).toBe(2);
   });
 });
