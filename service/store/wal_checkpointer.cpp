@@ -68,22 +68,19 @@ void WalCheckpointer::checkpoint() {
   sqlite3* db = connection_.handle();
   int frames = 0;
   int copied = 0;
-  // The bulk is copied while writers go on; a reader still on an older part
-  // of the log leaves it for the next round.
+  // Copies while writers go on; a reader still on an older part of the log
+  // leaves that part for the next round.
   if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied) !=
           SQLITE_OK ||
-      copied < frames) {
+      frames < limits_.truncate_frames || copied < frames) {
     return;
   }
-  // Under steady writes the log never stands copied whole for a commit to
-  // start it afresh: the write lock holds them back while the frames added
-  // meanwhile are copied (and a large file truncated), and the next commit
-  // starts again from the log's beginning.
+  // Under steady writes the log is never copied whole before the next commit
+  // adds to it, so it would never start afresh. The write lock holds the
+  // writers back while the few frames added meanwhile are copied and the file
+  // emptied.
   std::lock_guard writing(*write_lock_);
-  sqlite3_wal_checkpoint_v2(
-      db, nullptr,
-      frames >= limits_.truncate_frames ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE,
-      nullptr, nullptr);
+  sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 }  // namespace tapro

@@ -3,12 +3,11 @@
 // turn SQLite's automatic checkpoint off and report the log's length after
 // each commit; the thread wakes each time the log grows by `wake_frames`
 // pages, and once a second. It copies the log with a PASSIVE checkpoint,
-// which blocks neither readers nor writers, then holds the writers back for
-// the few frames they added meanwhile, so that the next commit starts the log
-// from its beginning and the file stays bounded; a file grown past
-// `truncate_frames` pages in a burst is truncated then. A commit is in the
-// log before COMMIT returns, so a crash of the process loses none, whenever
-// it comes.
+// which blocks neither readers nor writers. Once the log has passed
+// `truncate_frames` pages, it then holds the writers back for the few frames
+// they added meanwhile and empties the file, which bounds it. A commit is in
+// the log before COMMIT returns, so a crash of the process loses none,
+// whenever it comes.
 #pragma once
 
 #include <atomic>
