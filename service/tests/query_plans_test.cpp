@@ -94,11 +94,18 @@ class QueryPlans : protected StatementLog, public testing::CounterFixture {
                         {{"tab_id", "walk-in-1"}, {"drink_id", lager}, {"quantity", 2}})
                   .result(),
               http::status::created);
-    for (const std::string report :
-         {"bartender-sales", "waiter-sales", "weekly-performers", "monthly-top-performers",
-          "top-drinks", "top-drinks?bar_id=" + bar, "stock-flow", "takings",
-          "takings?bar_id=" + bar, "end-of-day?date=2026-04-14",
-          "end-of-day?date=2026-04-14&bar_id=" + bar}) {
+    const std::vector<std::string> reports{"bartender-sales",
+                                           "waiter-sales",
+                                           "weekly-performers",
+                                           "monthly-top-performers",
+                                           "top-drinks",
+                                           "top-drinks?bar_id=" + bar,
+                                           "stock-flow",
+                                           "takings",
+                                           "takings?bar_id=" + bar,
+                                           "end-of-day?date=2026-04-14",
+                                           "end-of-day?date=2026-04-14&bar_id=" + bar};
+    for (const std::string& report : reports) {
       const Response answer = service_.call(http::verb::get, "/reports/" + report, admin_.token);
       ASSERT_EQ(answer.result(), http::status::ok) << report << ": " << answer.body();
     }
