@@ -118,10 +118,14 @@ void run_terminal(Connection& connection, const std::string& customer_id,
 class WalFrameCount {
  public:
   explicit WalFrameCount(const std::string& database) : reader_(database), wal_(database + "-wal") {
-    int log = 0;
-    int copied = 0;
-    if (sqlite3_wal_checkpoint_v2(reader_.handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, &log,
-                                  &copied) != SQLITE_OK) {
+    // The service's own checkpoint may be running; it ends soon.
+    int status = SQLITE_BUSY;
+    for (int attempt = 0; attempt < 100 && status == SQLITE_BUSY; ++attempt) {
+      if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      status = sqlite3_wal_checkpoint_v2(reader_.handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                         nullptr, nullptr);
+    }
+    if (status != SQLITE_OK) {
       throw std::runtime_error(std::string("cannot empty the log: ") +
                                sqlite3_errmsg(reader_.handle()));
     }
