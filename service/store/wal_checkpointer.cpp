@@ -7,10 +7,13 @@
 namespace tapro {
 namespace {
 
-// A truncation waits this long at most for readers to leave the log, as
+// A restart waits this long at most for readers to leave the log, as
 // writers wait behind it meanwhile.
 constexpr auto kReaderWait = std::chrono::milliseconds(10);
 constexpr auto kEvery = std::chrono::seconds(1);
+// Catching up with the writers before holding them back.
+constexpr int kMaxPasses = 4;
+constexpr int kFewFrames = 64;
 
 }  // namespace
 
@@ -70,17 +73,23 @@ void WalCheckpointer::checkpoint() {
   int copied = 0;
   // Copies while writers go on; a reader still on an older part of the log
   // leaves that part for the next round.
-  if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied) !=
-          SQLITE_OK ||
-      frames < limits_.truncate_frames || copied < frames) {
-    return;
-  }
+  const auto passive = [&] {
+    return sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied) ==
+               SQLITE_OK &&
+           copied == frames;
+  };
+  if (!passive() || frames < limits_.restart_frames) return;
   // Under steady writes the log is never copied whole before the next commit
-  // adds to it, so it would never start afresh. The write lock holds the
-  // writers back while the few frames added meanwhile are copied and the file
-  // emptied.
+  // adds to it, so it would never start afresh. Each further pass copies what
+  // came during the one before, fewer frames each time; then the write lock
+  // holds the writers back for the last few while the log restarts.
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
+    const int before = frames;
+    if (!passive()) return;
+    if (frames - before < kFewFrames) break;
+  }
   std::lock_guard writing(*write_lock_);
-  sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
 }
 
 }  // namespace tapro

@@ -2,12 +2,12 @@
 // own, so that no commit pays for a checkpoint. Connections that attach to it
 // turn SQLite's automatic checkpoint off and report the log's length after
 // each commit; the thread wakes each time the log grows by `wake_frames`
-// pages, and once a second. It copies the log with a PASSIVE checkpoint,
-// which blocks neither readers nor writers. Once the log has passed
-// `truncate_frames` pages, it then holds the writers back for the few frames
-// they added meanwhile and empties the file, which bounds it. A commit is in
-// the log before COMMIT returns, so a crash of the process loses none,
-// whenever it comes.
+// pages, and once a second. It copies the log with PASSIVE checkpoints, which
+// block neither readers nor writers. Once the log has passed `restart_frames`
+// pages, it holds the writers back for the few frames they added meanwhile
+// and restarts the log, so that the next commit writes from its beginning and
+// the file stays bounded. A commit is in the log before COMMIT returns, so a
+// crash of the process loses none, whenever it comes.
 #pragma once
 
 #include <atomic>
@@ -23,7 +23,7 @@ namespace tapro {
 
 struct WalLimits {
   int wake_frames = 4096;
-  int truncate_frames = 16384;
+  int restart_frames = 16384;
 };
 
 class WalCheckpointer {

@@ -36,7 +36,7 @@ TEST(WalCheckpointer, KeepsTheLogBoundedUnderManyCommits) {
   const std::string path = (folder.path() / "tapro.db").string();
   constexpr int kCommits = 6000;
   auto write_lock = std::make_shared<std::mutex>();
-  WalCheckpointer checkpointer(path, write_lock, {.wake_frames = 32, .truncate_frames = 128});
+  WalCheckpointer checkpointer(path, write_lock, {.wake_frames = 32, .restart_frames = 128});
   SqliteDatabase writer(path, write_lock, &checkpointer);
   writer.execute("CREATE TABLE lines (id INTEGER PRIMARY KEY, body TEXT NOT NULL)");
 
