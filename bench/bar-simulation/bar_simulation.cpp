@@ -1,18 +1,23 @@
 // The counter under load: TERMINALS terminals of one business, each a thread
 // with its own keep-alive connection, repeatedly open a tab for their own
 // customer, add ORDERS drinks to it one at a time and pay it, for SECONDS
-// seconds. Prints order writes per second and the p50 and p99 latency of the
-// order POSTs (the write a busy bar makes most).
+// seconds. Every write carries an Idempotency-Key, as the till's do. Prints
+// order writes per second and the p50 and p99 latency of the order POSTs (the
+// write a busy bar makes most). Given the database file, it then adds orders
+// from one terminal alone and prints the WAL pages each order line writes.
 //
-//   TOKEN=<access token> bar_simulation PORT [TERMINALS] [SECONDS] [ORDERS]
+//   TOKEN=<access token> bar_simulation PORT [TERMINALS] [SECONDS] [ORDERS] [DATABASE]
 //
 // The token comes from the environment so that it never shows in the list of
 // processes.
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -21,11 +26,19 @@
 #include <vector>
 
 #include "http/asio.h"
+#include "store/sqlite_connection.h"
 
 namespace tapro {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Unique in the business across runs on one database.
+std::string next_idempotency_key() {
+  static const auto run = Clock::now().time_since_epoch().count();
+  static std::atomic<long> count = 0;
+  return "simulation-" + std::to_string(run) + "-" + std::to_string(++count);
+}
 
 // One terminal's connection to the service, kept open between requests.
 class Connection {
@@ -41,6 +54,7 @@ class Connection {
     http::request<http::string_body> request{method, target, 11};
     request.set(http::field::host, "127.0.0.1");
     request.set(http::field::authorization, "Bearer " + token_);
+    if (method != http::verb::get) request.set("Idempotency-Key", next_idempotency_key());
     if (!body.is_null()) {
       request.set(http::field::content_type, "application/json");
       request.body() = body.dump();
@@ -98,6 +112,75 @@ void run_terminal(Connection& connection, const std::string& customer_id,
   }
 }
 
+// Counts the frames appended to the write-ahead log. While it holds a read
+// of the database as it was with an empty log, no checkpoint can copy the
+// log back, so the log only grows and its length counts every page written.
+class WalFrameCount {
+ public:
+  explicit WalFrameCount(const std::string& database) : reader_(database), wal_(database + "-wal") {
+    // The service's own checkpoint may be running; it ends soon.
+    int status = SQLITE_BUSY;
+    for (int attempt = 0; attempt < 100 && status == SQLITE_BUSY; ++attempt) {
+      if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      status = sqlite3_wal_checkpoint_v2(reader_.handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                         nullptr, nullptr);
+    }
+    if (status != SQLITE_OK) {
+      throw std::runtime_error(std::string("cannot empty the log: ") +
+                               sqlite3_errmsg(reader_.handle()));
+    }
+    reader_.execute("BEGIN; SELECT COUNT(*) FROM sqlite_schema;");
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(reader_.handle(), "PRAGMA page_size", -1, &statement, nullptr);
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+      page_size_ = static_cast<std::uintmax_t>(sqlite3_column_int64(statement, 0));
+    }
+    sqlite3_finalize(statement);
+  }
+  ~WalFrameCount() {
+    try {
+      reader_.execute("COMMIT");
+    } catch (const std::exception&) {
+    }
+  }
+
+  std::uintmax_t frames() const {
+    constexpr std::uintmax_t kHeader = 32;
+    constexpr std::uintmax_t kFrameHeader = 24;
+    std::error_code missing;
+    const auto size = std::filesystem::file_size(wal_, missing);
+    return missing || size < kHeader ? 0 : (size - kHeader) / (page_size_ + kFrameHeader);
+  }
+
+ private:
+  SqliteConnection reader_;
+  std::string wal_;
+  std::uintmax_t page_size_ = 4096;
+};
+
+// Tabs of ORDERS lines from one terminal; only the order POSTs are counted.
+double wal_pages_per_order(Connection& connection, const std::string& database,
+                           const std::string& customer_id, const std::string& drink_id,
+                           double price, int orders) {
+  constexpr int kTabs = 20;
+  WalFrameCount log(database);
+  std::uintmax_t pages = 0;
+  for (int tab = 0; tab < kTabs; ++tab) {
+    const std::string tab_id =
+        tab_id_of(connection.send(http::verb::post, "/customers/" + customer_id + "/open-tab",
+                                  {{"customer_id", customer_id}}));
+    for (int n = 0; n < orders; ++n) {
+      const auto before = log.frames();
+      connection.send(http::verb::post, "/tabs/" + tab_id + "/orders",
+                      {{"drink_id", drink_id}, {"quantity", 1}});
+      pages += log.frames() - before;
+    }
+    connection.send(http::verb::post, "/payments",
+                    {{"tab_id", tab_id}, {"amount", price * orders}, {"payment_method", "cash"}});
+  }
+  return static_cast<double>(pages) / (kTabs * orders);
+}
+
 double percentile(std::vector<double>& values, double fraction) {
   if (values.empty()) return 0;
   const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
@@ -105,8 +188,8 @@ double percentile(std::vector<double>& values, double fraction) {
   return values[at];
 }
 
-int simulate(unsigned short port, const std::string& token, int terminals, int seconds,
-             int orders) {
+int simulate(unsigned short port, const std::string& token, int terminals, int seconds, int orders,
+             const std::string& database) {
   constexpr double kPrice = 2.5;
   Connection setup(port, token);
   const std::string drink_id = setup.send(http::verb::post, "/drinks",
@@ -155,6 +238,10 @@ int simulate(unsigned short port, const std::string& token, int terminals, int s
   std::printf("order writes/s %.0f   order POST p50 %.2f ms   p99 %.2f ms\n",
               static_cast<double>(order_ms.size()) / elapsed, percentile(order_ms, 0.5),
               percentile(order_ms, 0.99));
+  if (!database.empty()) {
+    std::printf("WAL pages per order line %.2f\n",
+                wal_pages_per_order(setup, database, customers.front(), drink_id, kPrice, orders));
+  }
   return 0;
 }
 
@@ -164,7 +251,8 @@ int simulate(unsigned short port, const std::string& token, int terminals, int s
 int main(int argc, char** argv) {
   const char* token = std::getenv("TOKEN");
   if (argc < 2 || token == nullptr) {
-    std::cerr << "usage: TOKEN=<access token> bar_simulation PORT [TERMINALS] [SECONDS] [ORDERS]\n";
+    std::cerr << "usage: TOKEN=<access token> bar_simulation PORT [TERMINALS] [SECONDS] [ORDERS] "
+                 "[DATABASE]\n";
     return 2;
   }
   const auto number = [&](int index, int fallback) {
@@ -172,7 +260,7 @@ int main(int argc, char** argv) {
   };
   try {
     return tapro::simulate(static_cast<unsigned short>(number(1, 0)), token, number(2, 50),
-                           number(3, 20), number(4, 5));
+                           number(3, 20), number(4, 5), argc > 5 ? argv[5] : "");
   } catch (const std::exception& error) {
     std::cerr << "bar_simulation: " << error.what() << "\n";
     return 1;

@@ -16,10 +16,11 @@ ServiceApp::ServiceApp(asio::io_context& io, ServiceConfig config) : config_(std
   // The workers' writers queue on one in-process lock: under SQLite's busy
   // back-off alone a waiting writer can sleep for seconds while the others
   // keep the file, and fail once its busy timeout runs out.
-  pool_ = std::make_unique<WorkerPool>(
-      config_.workers, [this, write_lock = std::make_shared<std::mutex>()] {
-        return std::make_unique<SqliteDatabase>(config_.database_path, write_lock);
-      });
+  auto write_lock = std::make_shared<std::mutex>();
+  checkpointer_ = std::make_unique<WalCheckpointer>(config_.database_path, write_lock);
+  pool_ = std::make_unique<WorkerPool>(config_.workers, [this, write_lock] {
+    return std::make_unique<SqliteDatabase>(config_.database_path, write_lock, checkpointer_.get());
+  });
   events_ = std::make_unique<EventHub>(io, config_.heartbeat, config_.clock, config_.streams);
   context_ = std::make_unique<ServiceContext>(*pool_, *events_, config_.hash_cost, config_.clock);
 }

@@ -9,6 +9,7 @@
 #include "api/service_context.h"
 #include "http/cors.h"
 #include "http/server.h"
+#include "store/wal_checkpointer.h"
 
 namespace tapro {
 
@@ -33,6 +34,8 @@ class ServiceApp {
 
  private:
   ServiceConfig config_;
+  // Before the pool: its connections report their commits to it until the end.
+  std::unique_ptr<WalCheckpointer> checkpointer_;
   std::unique_ptr<WorkerPool> pool_;
   std::unique_ptr<EventHub> events_;
   std::unique_ptr<ServiceContext> context_;

@@ -1,5 +1,6 @@
 #include "idempotency/idempotent_answers.h"
 
+#include <atomic>
 #include <nlohmann/json.hpp>
 
 #include "api/api_error.h"
@@ -9,6 +10,10 @@ namespace tapro {
 namespace {
 
 constexpr auto kKeepFor = std::chrono::hours(24);
+// Expired answers are never handed back (kept_answer reads only younger ones),
+// so removing them only frees space: once an hour keeps the scan of the
+// table out of nearly every write.
+constexpr auto kSweepEvery = std::chrono::hours(1);
 
 std::string request_path(const Request& request) {
   return std::string(target_path(request.target()));
@@ -19,6 +24,14 @@ std::string request_path(const Request& request) {
 std::string request_hash(const Request& request) {
   const auto body = nlohmann::json::parse(request.body(), nullptr, false);
   return sha256_hex(body.is_discarded() ? request.body() : body.dump());
+}
+
+// True for one caller per hour of `now`, whichever of the workers asks.
+bool sweep_due(TimePoint now) {
+  static std::atomic<TimePoint::rep> next_sweep = 0;
+  auto next = next_sweep.load();
+  return now.time_since_epoch().count() >= next &&
+         next_sweep.compare_exchange_strong(next, (now + kSweepEvery).time_since_epoch().count());
 }
 
 }  // namespace
@@ -51,13 +64,18 @@ std::optional<Response> kept_answer(Database& database, KeyOwner owner, const st
 
 void keep_answer(Database& database, KeyOwner owner, const std::string& key, const Request& request,
                  const Response& response, TimePoint now) {
-  database.execute("DELETE FROM idempotent_answers WHERE business_id = ? AND created_at <= ?",
-                   {owner.business_id, iso_time(now - kKeepFor)});
-  database.execute("DELETE FROM idempotent_answers WHERE business_id = ? AND idempotency_key = ?",
-                   {owner.business_id, key});
+  if (sweep_due(now)) {
+    database.execute("DELETE FROM idempotent_answers WHERE created_at <= ?",
+                     {iso_time(now - kKeepFor)});
+  }
+  // An expired answer of the same key gives way to this one.
   database.execute(
       "INSERT INTO idempotent_answers (business_id, idempotency_key, method, path, status, body, "
-      "created_at, user_id, request_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      "created_at, user_id, request_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
+      "ON CONFLICT (business_id, idempotency_key) DO UPDATE SET method = excluded.method, "
+      "path = excluded.path, status = excluded.status, body = excluded.body, "
+      "created_at = excluded.created_at, user_id = excluded.user_id, "
+      "request_hash = excluded.request_hash",
       {owner.business_id, key, std::string(request.method_string()), request_path(request),
        static_cast<std::int64_t>(response.result_int()), response.body(), iso_time(now),
        owner.user_id, request_hash(request)});

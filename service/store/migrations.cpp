@@ -9,7 +9,7 @@ namespace {
 // Each step is a list of statements. Money is integer hundredths, ids are
 // UUID text, times are UTC ISO 8601 text with a 'T' (so they sort as text),
 // booleans are 0/1 integers: all of it means the same on SQLite and PostgreSQL.
-const std::array<std::vector<std::string_view>, 6> kSteps{{
+const std::array<std::vector<std::string_view>, 7> kSteps{{
     {
         R"(CREATE TABLE plans (
              id TEXT PRIMARY KEY,
@@ -259,6 +259,17 @@ const std::array<std::vector<std::string_view>, 6> kSteps{{
         "CREATE INDEX sessions_by_sign_in ON sessions (sign_in_id)",
         "ALTER TABLE idempotent_answers ADD COLUMN user_id TEXT",
         "ALTER TABLE idempotent_answers ADD COLUMN request_hash TEXT",
+    },
+    // Every insert writes each index of its table, so only indexes a query
+    // reads stay. The orders of a tab are read from
+    // orders_on_tabs_for_reports, a customer's tabs from
+    // tabs_by_owner_for_reports (whose first columns tabs_by_customer
+    // repeated), and expired kept answers are swept seldom enough to read the
+    // whole table.
+    {
+        "DROP INDEX orders_by_tab",
+        "DROP INDEX tabs_by_customer",
+        "DROP INDEX idempotent_answers_by_time",
     },
     // The number every staff write of a business raises, which tags its lists.
     {

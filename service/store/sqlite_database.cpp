@@ -37,8 +37,11 @@ Value column_value(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-SqliteDatabase::SqliteDatabase(const std::string& path, std::shared_ptr<std::mutex> write_lock)
-    : connection_(path), write_lock_(std::move(write_lock)) {}
+SqliteDatabase::SqliteDatabase(const std::string& path, std::shared_ptr<std::mutex> write_lock,
+                               WalCheckpointer* checkpointer)
+    : connection_(path), write_lock_(std::move(write_lock)) {
+  if (checkpointer) checkpointer->attach(connection_.handle());
+}
 
 SqliteDatabase::~SqliteDatabase() {
   for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);

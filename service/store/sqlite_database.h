@@ -2,7 +2,8 @@
 // kept per SQL text, so a repeated query is parsed once per connection.
 // Connections of one process may share a write lock: writers then queue on
 // it in turn instead of polling SQLite's busy timeout, whose sleeps would
-// show as latency under load.
+// show as latency under load. Given a checkpointer, the connection leaves the
+// copying of the log back into the file to it.
 #pragma once
 
 #include <map>
@@ -11,6 +12,7 @@
 
 #include "store/database.h"
 #include "store/sqlite_connection.h"
+#include "store/wal_checkpointer.h"
 
 struct sqlite3_stmt;
 
@@ -18,8 +20,8 @@ namespace tapro {
 
 class SqliteDatabase : public Database {
  public:
-  explicit SqliteDatabase(const std::string& path,
-                          std::shared_ptr<std::mutex> write_lock = nullptr);
+  explicit SqliteDatabase(const std::string& path, std::shared_ptr<std::mutex> write_lock = nullptr,
+                          WalCheckpointer* checkpointer = nullptr);
   ~SqliteDatabase() override;
 
   Rows query(const std::string& sql, const Params& params = {}) override;

@@ -1,0 +1,94 @@
+// Checkpoints left to the checkpointer's thread: the log stays bounded under
+// a long run of commits, the thread ends with its owner, and a killed service
+// keeps every write it answered.
+#include "store/wal_checkpointer.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "store/sqlite_database.h"
+#include "support/child_process.h"
+#include "support/http_client.h"
+#include "support/temporary_folder.h"
+
+namespace tapro {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::TemporaryFolder;
+
+constexpr std::uintmax_t kPage = 4096;
+constexpr std::uintmax_t kFrame = kPage + 24;
+
+std::uintmax_t log_frames(const std::string& path) {
+  std::error_code missing;
+  const auto size = fs::file_size(path + "-wal", missing);
+  return missing || size < 32 ? 0 : (size - 32) / kFrame;
+}
+
+TEST(WalCheckpointer, KeepsTheLogBoundedUnderManyCommits) {
+  TemporaryFolder folder;
+  const std::string path = (folder.path() / "tapro.db").string();
+  constexpr int kCommits = 6000;
+  auto write_lock = std::make_shared<std::mutex>();
+  WalCheckpointer checkpointer(path, write_lock, {.wake_frames = 32, .restart_frames = 128});
+  SqliteDatabase writer(path, write_lock, &checkpointer);
+  writer.execute("CREATE TABLE lines (id INTEGER PRIMARY KEY, body TEXT NOT NULL)");
+
+  std::uintmax_t largest = 0;
+  for (int n = 0; n < kCommits; ++n) {
+    WriteTransaction transaction(writer);
+    writer.execute("INSERT INTO lines (body) VALUES (?)", {std::string(kPage / 2, 'x')});
+    transaction.commit();
+    largest = std::max(largest, log_frames(path));
+  }
+  // Without checkpoints every commit adds a frame at least; the margin over
+  // the bound is for a checkpointer that a busy machine runs late.
+  EXPECT_LT(largest, kCommits / 2u);
+  EXPECT_EQ(writer.query("SELECT COUNT(*) FROM lines").front().integer(0), kCommits);
+}
+
+TEST(WalCheckpointer, AKilledServiceKeepsEveryAnsweredWrite) {
+  TemporaryFolder folder;
+  const auto database = (folder.path() / "tapro.db").string();
+  constexpr int kPlans = 200;
+  {
+    testing::ChildProcess service(TAPRO_SERVICE_BINARY,
+                                  {"--listen", "127.0.0.1:0", "--database", "sqlite:" + database,
+                                   "--operator-password", "chosen operator password"});
+    const unsigned short port = testing::port_from_start_line(service.read_line());
+    const testing::Headers json{{"Content-Type", "application/json"}};
+    const auto login =
+        testing::send_request(port, http::verb::post, "/super-admin/login", json,
+                              R"({"username":"operator","password":"chosen operator password"})");
+    ASSERT_EQ(login.result(), http::status::ok) << login.body();
+    const std::string token = nlohmann::json::parse(login.body()).at("token");
+    testing::Headers headers = json;
+    headers.emplace_back("Authorization", "Bearer " + token);
+    for (int n = 0; n < kPlans; ++n) {
+      const nlohmann::json plan{{"name", "Plan " + std::to_string(n)},
+                                {"price", 10},
+                                {"billing_period", "monthly"},
+                                {"max_bars", 1},
+                                {"max_users", 1},
+                                {"max_drinks", 10},
+                                {"is_active", true}};
+      ASSERT_EQ(
+          testing::send_request(port, http::verb::post, "/super-admin/plans", headers, plan.dump())
+              .result(),
+          http::status::created);
+    }
+    service.send_signal(SIGKILL);
+    service.wait();
+  }
+  SqliteDatabase reopened(database);
+  EXPECT_EQ(reopened.query("SELECT COUNT(*) FROM plans").front().integer(0), kPlans);
+}
+
+}  // namespace
+}  // namespace tapro
