@@ -25,6 +25,19 @@ export const EVENING = {
   openTabs: { count: 1, unpaid: 7.5 },
 };
 
+// The longest the report tests take from seeding to their last read.
+export const EVENING_LENGTH_MS = 2 * 60_000;
+
+// Every figure the tests read is for one UTC day. A run that would cross
+// midnight waits for the new day first, so its sales and reads share it.
+export async function startEveningOnOneDay(): Promise<void> {
+  const now = Date.now();
+  const nextMidnight = Math.ceil(now / 86_400_000) * 86_400_000;
+  if (nextMidnight - now < EVENING_LENGTH_MS) {
+    await new Promise((resolve) => setTimeout(resolve, nextMidnight - now + 1_000));
+  }
+}
+
 export async function seedEvening(): Promise<Evening> {
   const floor = await seedFloor([{ name: "Lager", price: 2.5, stock: 20 }], []);
   const { business } = floor;

@@ -9,7 +9,14 @@ import { beforeAll, describe, expect, inject, it } from "vitest";
 
 import { signIn } from "./app-page";
 import { useChromium } from "./browser";
-import { EVENING, seedEvening, sellEvening, type Evening } from "./report-evening";
+import {
+  EVENING,
+  EVENING_LENGTH_MS,
+  seedEvening,
+  sellEvening,
+  startEveningOnOneDay,
+  type Evening,
+} from "./report-evening";
 
 const today = () => new Date().toISOString().slice(0, 10);
 
@@ -37,6 +44,7 @@ describe("reports after an evening of sales", () => {
   let page: Page;
 
   beforeAll(async () => {
+    await startEveningOnOneDay();
     evening = await seedEvening();
     const context = await browser().newContext();
     await context.addInitScript(() => {
@@ -47,7 +55,7 @@ describe("reports after an evening of sales", () => {
       };
     });
     page = await context.newPage();
-  });
+  }, EVENING_LENGTH_MS + 60_000);
 
   it("rings up the evening, the offline sales replayed", async () => {
     await page.goto(`${inject("siteUrl")}/app`);
