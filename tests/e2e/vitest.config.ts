@@ -8,7 +8,12 @@ export default defineConfig({
     hookTimeout: 60_000,
     // Sign-in hashes passwords on purpose slowly; give the page time.
     expect: { poll: { timeout: 10_000 } },
-    // One browser at a time is plenty on a two-core machine.
-    fileParallelism: false,
+    // Two files at a time, each with its own Chromium, against the one
+    // service: a test works in a business of its own, or looks only for what
+    // it made itself in the shared demo business and the operator's lists, so
+    // the two files never trip over each other. Two keeps a two-core machine
+    // busy while one file waits on the service or the page.
+    fileParallelism: true,
+    maxWorkers: 2,
   },
 });
