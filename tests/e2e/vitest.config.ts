@@ -4,7 +4,9 @@ export default defineConfig({
   test: {
     include: ["tests/e2e/**/*.test.ts"],
     globalSetup: ["tests/e2e/servers.ts"],
-    testTimeout: 30_000,
+    // Two files share the machine (see below), so a test may take up to
+    // twice as long as it would alone.
+    testTimeout: 60_000,
     hookTimeout: 60_000,
     // Sign-in hashes passwords on purpose slowly; give the page time.
     expect: { poll: { timeout: 10_000 } },
