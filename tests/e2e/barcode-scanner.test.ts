@@ -9,7 +9,7 @@ import { join } from "node:path";
 import type { Browser, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
 
-import { demoBusiness, unique } from "./accounts";
+import { newBusiness, unique } from "./accounts";
 import { openApp, signIn, toastText } from "./app-page";
 import { launchChromium } from "./browser";
 import { barcodeCameraClip } from "./fake-camera";
@@ -60,12 +60,14 @@ describe("the camera scanner", () => {
     rmSync(folder, { recursive: true, force: true });
   });
 
-  // Two sign-in password checks and the reader's first load: a slow test.
+  // The sign-ins' slow password checks and the reader's first load: a slow test.
   it(
     "reports an unknown code, then puts the drink with that code on the current tab",
-    { timeout: 60_000 },
+    { timeout: 120_000 },
     async () => {
-      const business = await demoBusiness();
+      // A business of its own: tabs opened in the shared demo business would
+      // send live updates to the pages of other test files.
+      const business = await newBusiness();
       const guest = await business.api<Named>("POST", "/customers", { name: unique("Guest") });
       const { tab } = await business.api<{ tab: Named }>(
         "POST",

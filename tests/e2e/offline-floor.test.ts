@@ -40,7 +40,7 @@ describe("a night offline on the sales floor", () => {
     // The tab's figures come from the waiting writes: 4.20 + 3 × 0.10.
     await page.click("#tab-list .tab-item.active .status-badge");
     await page.locator("#tab-details-modal.open").waitFor();
-    await expect(page.locator("#details-balance").textContent()).resolves.toBe("-$4.50");
+    await expect.poll(() => page.locator("#details-balance").textContent()).toBe("-$4.50");
     await page.click("#tab-details-modal [data-action=pay]");
     await expect.poll(() => page.inputValue("#payment-amount")).toBe("4.50");
     await page.fill("#payment-amount", "2.5");

@@ -42,9 +42,10 @@ describe("the sales floor", () => {
 
     // The last Merlot is gone: its card is refused, by click and by Enter.
     await page.fill("#drink-search", "Merlot");
-    await expect(
-      page.locator(".product-card.out-of-stock", { hasText: "Merlot" }).count(),
-    ).resolves.toBe(1);
+    // The card turns out of stock once the till has taken in the sale.
+    await expect
+      .poll(() => page.locator(".product-card.out-of-stock", { hasText: "Merlot" }).count())
+      .toBe(1);
     await page.locator(".product-card", { hasText: "Merlot" }).click();
     await expectToast(page, "Item not available");
     await page.press("#drink-search", "Enter");
@@ -88,7 +89,7 @@ describe("the sales floor", () => {
     await expectToast(page, "Walk-in mode enabled");
     for (const drink of ["Lager", "Lager", "Cola", "Cola", "Cola"]) await sellByClick(page, drink);
     await expect.poll(() => page.locator(".cart-line").count()).toBe(2);
-    await expect(page.locator(".cart-total").textContent()).resolves.toContain("7.30");
+    await expect.poll(() => page.locator(".cart-total").textContent()).toContain("7.30");
 
     await page.click("[data-action=process-payment]");
     await page.fill("#walkin-payment-amount", "10");

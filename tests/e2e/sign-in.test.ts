@@ -50,9 +50,15 @@ describe("signing in and out", () => {
     );
     const service = new URL(inject("serviceUrl")).port;
     const paths: string[] = [];
+    // Only the reloaded page's requests count, not the last ones of the page
+    // it replaces.
+    let reloaded = false;
+    page.on("framenavigated", (frame) => {
+      if (frame === page.mainFrame()) reloaded = true;
+    });
     page.on("request", (request) => {
       const url = new URL(request.url());
-      if (url.port === "3000" || url.port === service) paths.push(url.pathname);
+      if (reloaded && (url.port === "3000" || url.port === service)) paths.push(url.pathname);
     });
     await page.reload();
     await expect.poll(() => page.locator("#app").isVisible()).toBe(true);
