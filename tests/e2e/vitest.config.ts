@@ -11,10 +11,11 @@ export default defineConfig({
     // Sign-in hashes passwords on purpose slowly; give the page time.
     expect: { poll: { timeout: 10_000 } },
     // Two files at a time, each with its own Chromium, against the one
-    // service: a test works in a business of its own, or looks only for what
-    // it made itself in the shared demo business and the operator's lists, so
-    // the two files never trip over each other. Two keeps a two-core machine
-    // busy while one file waits on the service or the page.
+    // service. They never trip over each other: a test sells in a business
+    // of its own; in the shared demo business tests only sign in or add a bar
+    // (no live updates to other pages), and in the operator's lists they look
+    // only for what they made. Two keeps a two-core machine busy while one
+    // file waits on the service or the page.
     fileParallelism: true,
     maxWorkers: 2,
   },
