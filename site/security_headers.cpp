@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "http/address_origin.h"
+
 namespace tapro::site {
 namespace {
 
@@ -53,16 +55,12 @@ std::string page_policy(std::string_view html, const std::vector<std::string>& c
          "; object-src 'none'; base-uri 'self'; form-action 'self'; frame-ancestors 'none'";
 }
 
-std::string origin_of(std::string_view url) {
-  const std::size_t scheme_end = url.find("://");
-  if (scheme_end == std::string_view::npos || scheme_end == 0) return {};
-  const std::string_view scheme = url.substr(0, scheme_end);
-  if (scheme != "http" && scheme != "https") return {};
-  const std::size_t host_start = scheme_end + 3;
-  const std::size_t host_end = url.find_first_of("/?#", host_start);
-  const std::string_view authority = url.substr(host_start, host_end - host_start);
-  if (authority.empty() || authority.find_first_of(" ;,'\"") != std::string_view::npos) return {};
-  return std::string(url.substr(0, host_start)) + std::string(authority);
+std::string web_origin_of(std::string_view url) {
+  const std::string origin = origin_of(url);
+  if (!origin.starts_with("http://") && !origin.starts_with("https://")) return "";
+  // Anything that would end or split a policy's source list is no origin.
+  if (origin.find_first_of(" ;,'\"") != std::string::npos) return "";
+  return origin;
 }
 
 void add_security_headers(Response& response, const std::vector<std::string>& connect_origins) {

@@ -15,8 +15,9 @@ namespace tapro::site {
 // The Content-Security-Policy of an HTML page whose text is `html`.
 std::string page_policy(std::string_view html, const std::vector<std::string>& connect_origins);
 
-// "scheme://host[:port]" of a URL, or empty when it is none.
-std::string origin_of(std::string_view url);
+// "scheme://host[:port]" of an http or https URL that a policy may name, or
+// empty for anything else.
+std::string web_origin_of(std::string_view url);
 
 // Adds the headers to `response`, the answer to a GET or HEAD.
 void add_security_headers(Response& response, const std::vector<std::string>& connect_origins);

@@ -31,7 +31,7 @@ std::vector<std::string> connect_origins_for(const WebFolder& folder,
   if (!json.is_object() || !json.contains("serviceUrl") || !json["serviceUrl"].is_string()) {
     return origins;
   }
-  const std::string service = origin_of(json["serviceUrl"].get<std::string>());
+  const std::string service = web_origin_of(json["serviceUrl"].get<std::string>());
   if (!service.empty() && std::ranges::find(origins, service) == origins.end()) {
     origins.push_back(service);
   }

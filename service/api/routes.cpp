@@ -5,6 +5,7 @@
 #include "api/api_error.h"
 #include "api/data_versions.h"
 #include "auth/tokens.h"
+#include "http/compression.h"
 #include "http/json.h"
 #include "idempotency/idempotent_answers.h"
 #include "operators/operator_sessions.h"
@@ -105,8 +106,22 @@ Response tagged_read(Call& call, const Handler& handler, const Tagging& tagging)
     unchanged.set(http::field::etag, tag);
     return unchanged;
   }
+  const bool gzip = accepts_gzip(call.request[http::field::accept_encoding]);
+  const std::string key = call.session.business_id + '\n' + tag;
+  if (auto kept = gzip ? call.context.list_answers.find(key) : nullptr) {
+    Response response = gzipped_json(*kept);
+    response.set(http::field::etag, tag);
+    return response;
+  }
   Response response = handler(call);
-  if (succeeded(response)) response.set(http::field::etag, tag);
+  if (!succeeded(response)) return response;
+  response.set(http::field::etag, tag);
+  if (gzip) {
+    compress_for(call.request, response);
+    if (response.count(http::field::content_encoding) != 0) {
+      call.context.list_answers.keep(key, response.body());
+    }
+  }
   return response;
 }
 
@@ -145,7 +160,11 @@ RouteHandler make_route(ServiceContext& context, Caller caller, Access access, H
              const Request& request, const PathParams& params) -> asio::awaitable<Reply> {
     co_return co_await context.pool.run([&](Database& db) {
       Call call{request, params, db, context, context.clock(), {}, {}, {}, {}, {}};
-      return answer(call, handler, caller, access, writes, tagging);
+      Response response = answer(call, handler, caller, access, writes, tagging);
+      // Compressed here, on a worker, so that the one network thread never
+      // spends its time in gzip while other requests wait on it.
+      compress_for(request, response);
+      return response;
     });
   };
 }

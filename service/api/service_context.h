@@ -1,5 +1,5 @@
 // What every endpoint shares: the database workers, the live events, the
-// password hasher, the clock and the rate limits.
+// password hasher, the clock, the rate limits and what is cached.
 #pragma once
 
 #include "api/clock.h"
@@ -7,6 +7,7 @@
 #include "auth/rate_limiter.h"
 #include "auth/session_cache.h"
 #include "events/event_hub.h"
+#include "http/answer_cache.h"
 #include "store/worker_pool.h"
 
 namespace tapro {
@@ -25,6 +26,7 @@ struct ServiceContext {
   RateLimiter supervisor_checks;
   RateLimiter operator_sign_in;
   SessionCache sessions;
+  AnswerCache list_answers;
 };
 
 }  // namespace tapro

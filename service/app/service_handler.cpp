@@ -1,7 +1,6 @@
 #include "app/service_handler.h"
 
 #include "app/service_routes.h"
-#include "http/compression.h"
 
 namespace tapro {
 
@@ -19,7 +18,6 @@ asio::awaitable<Reply> ServiceHandler::operator()(const Request& request) const 
   if (request.count(http::field::authorization) != 0) {
     reply.response.set(http::field::cache_control, "no-store");
   }
-  if (!reply.streamer) compress_for(request, reply.response);
   co_return reply;
 }
 

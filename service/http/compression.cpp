@@ -46,6 +46,12 @@ std::string gzip(std::string_view text) {
   return compressed;
 }
 
+void mark_gzipped(Response& response) {
+  response.set(http::field::content_encoding, "gzip");
+  response.set(http::field::vary, "Accept-Encoding");
+  response.prepare_payload();
+}
+
 }  // namespace
 
 bool accepts_gzip(std::string_view accept_encoding) {
@@ -76,9 +82,13 @@ void compress_for(const Request& request, Response& response) {
   // zlib takes one call's input size as a 32-bit count.
   if (response.body().size() > std::numeric_limits<uInt>::max()) return;
   response.body() = gzip(response.body());
-  response.set(http::field::content_encoding, "gzip");
-  response.set(http::field::vary, "Origin, Accept-Encoding");
-  response.prepare_payload();
+  mark_gzipped(response);
+}
+
+Response gzipped_json(std::string compressed) {
+  Response response = make_response(http::status::ok, "application/json", std::move(compressed));
+  mark_gzipped(response);
+  return response;
 }
 
 }  // namespace tapro

@@ -18,4 +18,7 @@ bool accepts_gzip(std::string_view accept_encoding);
 // accepts gzip.
 void compress_for(const Request& request, Response& response);
 
+// A 200 answer of JSON already compressed with gzip (one compress_for made).
+Response gzipped_json(std::string compressed);
+
 }  // namespace tapro

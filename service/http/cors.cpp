@@ -47,7 +47,9 @@ Response CorsPolicy::answer_preflight(const Request& request) const {
 }
 
 void CorsPolicy::decorate(const Request& request, Response& response) const {
-  response.set(http::field::vary, "Origin");
+  // A compressed answer already varies by its encoding; it varies by Origin too.
+  const std::string vary(response[http::field::vary]);
+  response.set(http::field::vary, vary.empty() ? "Origin" : vary + ", Origin");
   const auto origin = request[http::field::origin];
   if (!origin.empty() && allows(origin)) {
     response.set(http::field::access_control_allow_origin, origin);

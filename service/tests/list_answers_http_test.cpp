@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "http/answer_cache.h"
 #include "http/compression.h"
 #include "support/test_service.h"
 
@@ -114,10 +115,52 @@ TEST_F(ListAnswers, LargeAnswersAreGzippedForClientsThatAcceptIt) {
   EXPECT_LT(zipped.body().size(), plain.body().size() / 4);
   EXPECT_EQ(gunzip(zipped.body()), plain.body());
   EXPECT_NE(zipped[http::field::vary].find("Accept-Encoding"), std::string::npos);
+  EXPECT_NE(zipped[http::field::vary].find("Origin"), std::string::npos);
 
   EXPECT_TRUE(get("/settings", admin_, {{"Accept-Encoding", "gzip"}})[http::field::content_encoding]
                   .empty())
       << "small answers go as they are";
+}
+
+TEST_F(ListAnswers, AKeptCompressedListIsServedAgainOnlyWhileNothingChanged) {
+  for (int index = 0; index < 40; ++index) add_drink("Drink " + std::to_string(index));
+  const Headers gzip{{"Accept-Encoding", "gzip"}};
+  const Response first = get("/drinks", admin_, gzip);
+  const Response again = get("/drinks", admin_, gzip);
+  ASSERT_EQ(again.result(), http::status::ok);
+  EXPECT_EQ(again.body(), first.body());
+  for (const auto field : {http::field::etag, http::field::content_encoding,
+                           http::field::content_type, http::field::vary}) {
+    EXPECT_EQ(again[field], first[field]) << field;
+  }
+
+  const std::string id = json_of(get("/drinks", admin_))[0]["id"];
+  ASSERT_EQ(service_.call(http::verb::put, "/drinks/" + id + "/stock", admin_.token, {{"stock", 7}})
+                .result(),
+            http::status::ok);
+  const Response after_sale = get("/drinks", admin_, gzip);
+  EXPECT_NE(after_sale[http::field::etag], first[http::field::etag]);
+  EXPECT_EQ(nlohmann::json::parse(gunzip(after_sale.body()))[0]["stock"], 7)
+      << "a stock count shows in the next list";
+
+  const Account other = service_.add_business("Other Bar");
+  const Response neighbour = get("/drinks", other, gzip);
+  EXPECT_EQ(neighbour.result(), http::status::ok);
+  EXPECT_TRUE(json_of(neighbour).empty()) << "another business never gets this one's list";
+}
+
+TEST(AnswerCache, MakesRoomByDroppingTheLeastRecentlyUsed) {
+  AnswerCache cache(10);
+  cache.keep("a", "1234");
+  cache.keep("b", "5678");
+  ASSERT_NE(cache.find("a"), nullptr);
+  cache.keep("c", "9012");
+  EXPECT_EQ(cache.find("b"), nullptr);
+  EXPECT_EQ(*cache.find("a"), "1234");
+  EXPECT_EQ(*cache.find("c"), "9012");
+  cache.keep("huge", "12345678901");
+  EXPECT_EQ(cache.find("huge"), nullptr);
+  EXPECT_NE(cache.find("a"), nullptr) << "a body larger than the cache pushes nothing out";
 }
 
 TEST(AcceptEncoding, AdmitsGzipUnlessRefused) {

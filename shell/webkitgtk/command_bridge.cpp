@@ -1,6 +1,6 @@
 #include <nlohmann/json.hpp>
 
-#include "app/page_origin.h"
+#include "http/address_origin.h"
 #include "webkitgtk/platform.h"
 
 namespace tapro::shell {

@@ -1,4 +1,4 @@
-#include "app/page_origin.h"
+#include "http/address_origin.h"
 #include "webkitgtk/platform.h"
 
 namespace tapro::shell {

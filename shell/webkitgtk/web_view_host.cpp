@@ -2,7 +2,7 @@
 
 #include <glib-unix.h>
 
-#include "app/page_origin.h"
+#include "http/address_origin.h"
 #include "webkitgtk/platform.h"
 
 namespace tapro::shell {

@@ -84,13 +84,14 @@ TEST(SiteOrigins, AreTheSchemeAndAuthorityOfWebAddressesOnly) {
       {"http://127.0.0.1:3000", "http://127.0.0.1:3000"},
       {"https://api.bar.example/v1?x=1", "https://api.bar.example"},
       {"https://api.bar.example#top", "https://api.bar.example"},
+      {"HTTPS://Api.Bar.Example:8443/", "https://api.bar.example:8443"},
       {"ftp://files.example", ""},
       {"javascript:alert(1)", ""},
       {"https://x.example; script-src *", ""},
       {"https://", ""},
       {"", ""},
   };
-  for (const auto& [url, origin] : cases) EXPECT_EQ(origin_of(url), origin) << url;
+  for (const auto& [url, origin] : cases) EXPECT_EQ(web_origin_of(url), origin) << url;
 }
 
 }  // namespace

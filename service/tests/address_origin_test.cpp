@@ -1,11 +1,11 @@
-#include "app/page_origin.h"
+#include "http/address_origin.h"
 
 #include <gtest/gtest.h>
 
-namespace tapro::shell {
+namespace tapro {
 namespace {
 
-TEST(PageOrigin, KeepsSchemeHostAndPortOnly) {
+TEST(AddressOrigin, KeepsSchemeHostAndPortOnly) {
   const std::vector<std::pair<std::string, std::string>> cases{
       {"tapro://localhost/", "tapro://localhost"},
       {"tapro://localhost", "tapro://localhost"},
@@ -15,9 +15,11 @@ TEST(PageOrigin, KeepsSchemeHostAndPortOnly) {
       {"about:blank", ""},
       {"", ""},
       {"://localhost/", ""},
+      {"https://", ""},
+      {"https:///app", ""},
   };
   for (const auto& [address, origin] : cases) EXPECT_EQ(origin_of(address), origin) << address;
 }
 
 }  // namespace
-}  // namespace tapro::shell
+}  // namespace tapro
