@@ -16,9 +16,14 @@ std::optional<std::string> query_filter(const Call& call, std::string_view name)
 }  // namespace
 
 Response list_tabs(Call& call) {
-  std::string sql =
-      kSelectTabs + " WHERE t.business_id = ? AND (t.status = 'open' OR t.closed_at >= ?)";
-  Params params{call.session.business_id, iso_time(call.now - kPaidTabsListedFor)};
+  // The open tabs and the lately paid ones, each found through its own index:
+  // written as one OR, the planner would read every tab the business ever had.
+  std::string sql = kSelectTabs +
+                    " WHERE t.business_id = ? AND t.id IN ("
+                    "SELECT id FROM tabs WHERE business_id = ? AND status = 'open' UNION "
+                    "SELECT id FROM tabs WHERE business_id = ? AND closed_at >= ?)";
+  const std::string& business_id = call.session.business_id;
+  Params params{business_id, business_id, business_id, iso_time(call.now - kPaidTabsListedFor)};
   sql += BarFilter::of(call).condition("t.bar_id", params);
   if (call.session.role == Role::server) {
     sql += " AND (t.opened_by = ? OR lower(c.name) = lower(?))";

@@ -155,6 +155,9 @@ TEST_F(QueryPlans, HotStatementsReadTheirIndex) {
       {"GROUP BY drink_name", "COVERING INDEX orders_by_drink_name_for_reports"},
       {"GROUP BY t.customer_id", "COVERING INDEX orders_on_tabs_for_reports"},
       {"action LIKE ? ORDER BY", "audit_logs_by_time"},
+      // The tab list: open tabs and lately paid ones, never all of them.
+      {"status = 'open' UNION", "tabs_by_status (business_id=? AND status=?)"},
+      {"status = 'open' UNION", "tabs_by_closing (business_id=? AND closed_at>?)"},
   };
   for (const auto& [fragment, index] : cases) {
     for (const std::string& sql : statements_with(fragment)) {
