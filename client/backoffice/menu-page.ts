@@ -5,6 +5,7 @@ import { formatCurrency } from "../core/currency";
 import { bindActions } from "../core/delegated-actions";
 import { html, setHtml, type SafeHtml } from "../core/html";
 import { drinks } from "../core/list-state";
+import { redrawIfShown } from "../core/navigation";
 import { can } from "../core/roles";
 import { currentUser } from "../core/session-state";
 import { VirtualGrid } from "../core/virtual-grid";
@@ -107,8 +108,10 @@ export function filterDrinksByCategory(key: string): void {
   filterDrinksPage();
 }
 
+// The sale's lists come back after a moment: by then the user may be on
+// another page, which stays.
 async function addFromCard(drinkId: string): Promise<void> {
-  if (await addToTab(drinkId)) redrawMenuPage();
+  if (await addToTab(drinkId)) redrawIfShown("drinks");
 }
 
 function drawPage(search: string): void {

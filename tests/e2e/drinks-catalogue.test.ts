@@ -122,6 +122,43 @@ describe("the drinks catalogue", () => {
     expect(await serviceDrinks(floor)).toHaveLength(1);
   });
 
+  it("keeps the page the user went to while a sale from the Menu is still being saved", async () => {
+    const floor = await seedFloor([{ name: "Slow Stout", price: 4, stock: 5 }], ["Cal"]);
+    const page = await openFloor(browser(), floor.business.admin);
+    await openTabFor(page, "Cal");
+    await page.click(".nav-item[data-page=drinks]");
+    await page.fill("#drinks-search", "Slow Stout");
+
+    // The drinks list the sale reloads comes back only once the user has moved on.
+    let release = () => {};
+    const released = new Promise<void>((resolve) => (release = resolve));
+    let held = false;
+    await page.route(
+      (url) => url.pathname.endsWith("/drinks"),
+      async (route) => {
+        if (!held && route.request().method() === "GET") {
+          held = true;
+          await released;
+        }
+        await route.continue();
+      },
+    );
+    const reloaded = page.waitForResponse((answer) =>
+      new URL(answer.url()).pathname.endsWith("/drinks"),
+    );
+    await page
+      .locator(".menu-card", { hasText: "Slow Stout" })
+      .locator("[data-action=add]")
+      .click();
+    await expectToast(page, "Added Slow Stout");
+    await openStockPage(page);
+    release();
+    await reloaded;
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+    expect(await page.locator(".catalogue-page h2").textContent()).toBe("Inventory");
+    await findRow(page, "Slow Stout");
+  });
+
   it("changes stock from the shown figure, keeping a sale rung on another till", async () => {
     const floor = await seedFloor([{ name: "Porter", price: 5, stock: 4 }], ["Bob"]);
     const page = await openFloor(browser(), floor.business.admin);
