@@ -83,8 +83,16 @@ describe("the drinks catalogue", () => {
     expect(await page.locator("#drink-modal-title").textContent()).toBe("Edit Item");
     await floor.business.api("PUT", `/drinks/${added.id}/stock`, { stock: 6, expected_stock: 7 });
     await fillDrinkForm(page, { "drink-price": "4.25", "drink-barcode": "" });
+    // The form shows the stock the till last read: wait for the reload
+    // that follows the save before opening it again.
+    const reloaded = page.waitForResponse(
+      (answer) =>
+        new URL(answer.url()).pathname.endsWith("/drinks") && answer.request().method() === "GET",
+    );
     await page.click("#drink-save-btn");
     await expectToast(page, "Drink updated");
+    await reloaded;
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
     const edited = (await serviceDrinks(floor)).find((drink) => drink.id === added.id)!;
     expect(edited).toMatchObject({ price: 4.25, stock: 6 });
     // A stock typed into the form moves the stock by the difference from
