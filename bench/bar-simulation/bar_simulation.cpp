@@ -4,7 +4,8 @@
 // seconds. Every write carries an Idempotency-Key, as the till's do. Prints
 // order writes per second and the p50 and p99 latency of the order POSTs (the
 // write a busy bar makes most). Given the database file, it then adds orders
-// from one terminal alone and prints the WAL pages each order line writes.
+// from one terminal alone, then from every terminal at once, and prints the
+// WAL pages each order line writes.
 //
 //   TOKEN=<access token> bar_simulation PORT [TERMINALS] [SECONDS] [ORDERS] [DATABASE]
 //
@@ -181,6 +182,41 @@ double wal_pages_per_order(Connection& connection, const std::string& database,
   return static_cast<double>(pages) / (kTabs * orders);
 }
 
+// The same with every terminal adding ORDERS lines to a tab of its own at
+// once, as a busy bar does: lines that share a commit share its pages.
+double wal_pages_per_order_at_once(std::vector<std::unique_ptr<Connection>>& connections,
+                                   const std::vector<std::string>& customers,
+                                   const std::string& database, const std::string& drink_id,
+                                   double price, int orders) {
+  std::vector<std::string> tabs;
+  for (std::size_t n = 0; n < connections.size(); ++n) {
+    tabs.push_back(
+        tab_id_of(connections[n]->send(http::verb::post, "/customers/" + customers[n] + "/open-tab",
+                                       {{"customer_id", customers[n]}})));
+  }
+  std::uintmax_t pages = 0;
+  {
+    WalFrameCount log(database);
+    std::vector<std::thread> threads;
+    for (std::size_t n = 0; n < connections.size(); ++n) {
+      threads.emplace_back([&, n] {
+        for (int line = 0; line < orders; ++line) {
+          connections[n]->send(http::verb::post, "/tabs/" + tabs[n] + "/orders",
+                               {{"drink_id", drink_id}, {"quantity", 1}});
+        }
+      });
+    }
+    for (auto& thread : threads) thread.join();
+    pages = log.frames();
+  }
+  for (std::size_t n = 0; n < connections.size(); ++n) {
+    connections[n]->send(
+        http::verb::post, "/payments",
+        {{"tab_id", tabs[n]}, {"amount", price * orders}, {"payment_method", "cash"}});
+  }
+  return static_cast<double>(pages) / static_cast<double>(connections.size() * orders);
+}
+
 double percentile(std::vector<double>& values, double fraction) {
   if (values.empty()) return 0;
   const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
@@ -239,8 +275,11 @@ int simulate(unsigned short port, const std::string& token, int terminals, int s
               static_cast<double>(order_ms.size()) / elapsed, percentile(order_ms, 0.5),
               percentile(order_ms, 0.99));
   if (!database.empty()) {
-    std::printf("WAL pages per order line %.2f\n",
-                wal_pages_per_order(setup, database, customers.front(), drink_id, kPrice, orders));
+    std::printf(
+        "WAL pages per order line %.2f from one terminal, %.2f from %d at once\n",
+        wal_pages_per_order(setup, database, customers.front(), drink_id, kPrice, orders),
+        wal_pages_per_order_at_once(connections, customers, database, drink_id, kPrice, orders),
+        terminals);
   }
   return 0;
 }

@@ -144,7 +144,7 @@ Response answer(Call& call, const Handler& handler, Caller caller, const Access&
                             ? run_write(call, handler, caller == Caller::staff, writes)
                         : tagging.tagged ? tagged_read(call, handler, tagging)
                                          : handler(call);
-    for (auto& action : call.after_commit) action();
+    for (auto& action : call.after_commit) call.db.when_committed(std::move(action));
     return response;
   } catch (const ApiError& refusal) {
     return json_error(refusal.status(), refusal.what());
@@ -158,14 +158,21 @@ RouteHandler make_route(ServiceContext& context, Caller caller, Access access, H
                         Writes writes, Tagging tagging = {}) {
   return [&context, caller, access, handler = std::move(handler), writes, tagging](
              const Request& request, const PathParams& params) -> asio::awaitable<Reply> {
-    co_return co_await context.pool.run([&](Database& db) {
+    const auto job = [&](Database& db) {
       Call call{request, params, db, context, context.clock(), {}, {}, {}, {}, {}};
       Response response = answer(call, handler, caller, access, writes, tagging);
       // Compressed here, on a worker, so that the one network thread never
       // spends its time in gzip while other requests wait on it.
       compress_for(request, response);
       return response;
-    });
+    };
+    // A write that holds its transaction from start to end may share a
+    // commit with others; one that hashes a password before it opens its
+    // transaction would hold up every write of the batch meanwhile.
+    if (is_write(request) && writes == Writes::whole_handler) {
+      co_return co_await context.pool.run_write(job);
+    }
+    co_return co_await context.pool.run(job);
   };
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -56,6 +57,12 @@ class Database {
   virtual void begin_write() = 0;
   virtual void commit() = 0;
   virtual void rollback() = 0;
+  virtual bool in_transaction() = 0;
+
+  // Runs `action` once what this connection wrote is committed: at once,
+  // unless its write is one of a batch committed together, and then never
+  // when that commit fails.
+  virtual void when_committed(std::function<void()> action) { action(); }
 };
 
 // Commits when `commit()` is called; rolls back when left without it.

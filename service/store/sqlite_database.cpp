@@ -125,9 +125,13 @@ void SqliteDatabase::commit() {
   connection_.execute("COMMIT");
 }
 
+// SQLite may already have rolled the transaction back itself (a full disk);
+// the write lock is released either way.
 void SqliteDatabase::rollback() {
   const auto release = std::move(writing_);
-  connection_.execute("ROLLBACK");
+  if (in_transaction()) connection_.execute("ROLLBACK");
 }
+
+bool SqliteDatabase::in_transaction() { return sqlite3_get_autocommit(connection_.handle()) == 0; }
 
 }  // namespace tapro

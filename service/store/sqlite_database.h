@@ -29,6 +29,7 @@ class SqliteDatabase : public Database {
   void begin_write() override;
   void commit() override;
   void rollback() override;
+  bool in_transaction() override;
 
  private:
   sqlite3_stmt* prepare(const std::string& sql, const Params& params);

@@ -2,7 +2,9 @@
 
 namespace tapro {
 
-WorkerPool::WorkerPool(std::size_t workers, const ConnectionFactory& open_connection) {
+WorkerPool::WorkerPool(std::size_t workers, const ConnectionFactory& open_connection,
+                       std::unique_ptr<WriteBatcher> writes)
+    : writes_(std::move(writes)) {
   for (std::size_t index = 0; index < workers; ++index) {
     connections_.push_back(open_connection());
   }

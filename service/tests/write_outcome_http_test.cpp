@@ -1,7 +1,7 @@
 // What a write leaves behind, whatever its handler does: only a 2xx answer
 // commits and runs the after-commit work; a refusal, answered or thrown,
-// leaves no row and no event. Routes of test handlers over real HTTP on a
-// real SQLite file.
+// leaves no row and no event, whether the write commits alone or in a batch
+// with others. Routes of test handlers over real HTTP on a real SQLite file.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,7 +17,7 @@
 namespace tapro {
 namespace {
 
-class WriteOutcomes : public ::testing::Test {
+class WriteOutcomes : public ::testing::TestWithParam<bool> {
  protected:
   WriteOutcomes() { SqliteDatabase(database_path()).execute("CREATE TABLE notes (text TEXT)"); }
 
@@ -48,7 +48,10 @@ class WriteOutcomes : public ::testing::Test {
 
   testing::TemporaryFolder folder_;
   asio::io_context io_;
-  WorkerPool pool_{1, [this] { return std::make_unique<SqliteDatabase>(database_path()); }};
+  WorkerPool pool_{
+      1, [this] { return std::make_unique<SqliteDatabase>(database_path()); },
+      GetParam() ? std::make_unique<WriteBatcher>(std::make_unique<SqliteDatabase>(database_path()))
+                 : nullptr};
   EventHub events_{io_, std::chrono::seconds(15), system_clock()};
   ServiceContext context_{pool_, events_, HashCost::lowest_for_tests(), system_clock()};
   Router router_;
@@ -56,7 +59,7 @@ class WriteOutcomes : public ::testing::Test {
   std::unique_ptr<testing::RunningServer> server_;
 };
 
-TEST_F(WriteOutcomes, OnlyASuccessfulAnswerCommits) {
+TEST_P(WriteOutcomes, OnlyASuccessfulAnswerCommits) {
   struct Case {
     std::string path;
     std::function<Response()> end;
@@ -88,6 +91,8 @@ TEST_F(WriteOutcomes, OnlyASuccessfulAnswerCommits) {
     EXPECT_EQ(after_commit_runs_ - runs_before, c.kept ? 1 : 0) << c.path;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(AloneAndBatched, WriteOutcomes, ::testing::Bool());
 
 }  // namespace
 }  // namespace tapro

@@ -1,0 +1,126 @@
+// Writes committed together on a real SQLite file: writes queued meanwhile
+// share one commit, a failed write is undone alone, and nobody is told of a
+// write, nor runs its after-commit work, before its commit is done; a batch
+// whose commit fails tells every write and leaves nothing behind.
+#include "store/write_batcher.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <mutex>
+#include <stdexcept>
+
+#include "store/sqlite_database.h"
+#include "support/temporary_folder.h"
+
+namespace tapro {
+namespace {
+
+class WriteBatches : public ::testing::Test {
+ protected:
+  WriteBatches() {
+    SqliteDatabase setup(path_);
+    setup.execute("CREATE TABLE tabs (id TEXT PRIMARY KEY)");
+    setup.execute(
+        "CREATE TABLE lines (n INTEGER, tab_id TEXT REFERENCES tabs (id) "
+        "DEFERRABLE INITIALLY DEFERRED)");
+    setup.execute("INSERT INTO tabs (id) VALUES ('ann')");
+  }
+
+  // A write of line `n` in a transaction of its own, as a route opens one.
+  static WriteBatcher::Write line(int n, const std::string& tab = "ann", bool fails = false) {
+    return [n, tab, fails](Database& db) {
+      WriteTransaction transaction(db);
+      db.execute("INSERT INTO lines (n, tab_id) VALUES (?, ?)", {std::int64_t{n}, tab});
+      if (fails) throw std::runtime_error("refused");
+      db.when_committed([] {});
+      transaction.commit();
+    };
+  }
+
+  std::int64_t committed_lines() {
+    return SqliteDatabase(path_).query("SELECT COUNT(*) FROM lines").front().integer(0);
+  }
+
+  testing::TemporaryFolder folder_;
+  std::string path_ = (folder_.path() / "batches.db").string();
+};
+
+TEST_F(WriteBatches, WritesQueuedMeanwhileShareOneCommitAndAFailedOneIsUndoneAlone) {
+  std::vector<std::int64_t> seen_when_told(6, -1);
+  std::vector<std::exception_ptr> outcomes(6);
+  std::promise<void> queued;
+  std::vector<std::promise<void>> told(6);
+  {
+    WriteBatcher batcher(std::make_unique<SqliteDatabase>(path_));
+    // The first write holds its batch open until the others are queued.
+    batcher.submit(
+        [&, first = line(0)](Database& db) {
+          queued.get_future().wait();
+          first(db);
+        },
+        [&](std::exception_ptr outcome) {
+          outcomes[0] = outcome;
+          told[0].set_value();
+        });
+    for (int n = 1; n < 6; ++n) {
+      batcher.submit(line(n, "ann", n == 3), [&, n](std::exception_ptr outcome) {
+        outcomes[n] = outcome;
+        seen_when_told[n] = committed_lines();
+        told[n].set_value();
+      });
+    }
+    queued.set_value();
+    for (auto& one : told) one.get_future().wait();
+  }
+  // The failed write hears of its own failure; the others of the commit.
+  for (int n = 0; n < 6; ++n) EXPECT_EQ(static_cast<bool>(outcomes[n]), n == 3) << n;
+  // Lines 1 to 5 were committed together, after line 0: whichever was told
+  // first already saw all of them, less the one that failed.
+  for (int n = 1; n < 6; ++n) EXPECT_EQ(seen_when_told[n], 5) << n;
+  EXPECT_EQ(committed_lines(), 5);
+  EXPECT_EQ(
+      SqliteDatabase(path_).query("SELECT COUNT(*) FROM lines WHERE n = 3").front().integer(0), 0);
+}
+
+TEST_F(WriteBatches, ABatchWhoseCommitFailsTellsEveryWriteAndLeavesNothing) {
+  std::promise<void> queued;
+  std::atomic<int> after_commit_runs = 0;
+  const std::vector<WriteBatcher::Write> writes{
+      // Holds the batch open until the others are queued.
+      [&](Database&) { queued.get_future().wait(); },
+      line(1),
+      // Its tab does not exist: the check waits for the commit, which fails.
+      line(2, "nobody"),
+      [&](Database& db) {
+        WriteTransaction transaction(db);
+        db.execute("INSERT INTO lines (n, tab_id) VALUES (3, 'ann')");
+        db.when_committed([&] { ++after_commit_runs; });
+        transaction.commit();
+      },
+  };
+  std::vector<std::exception_ptr> outcomes(writes.size());
+  std::vector<std::promise<void>> told(writes.size());
+  {
+    WriteBatcher batcher(std::make_unique<SqliteDatabase>(path_));
+    for (std::size_t n = 0; n < writes.size(); ++n) {
+      batcher.submit(writes[n], [&, n](std::exception_ptr outcome) {
+        outcomes[n] = outcome;
+        told[n].set_value();
+      });
+    }
+    queued.set_value();
+    for (auto& one : told) one.get_future().wait();
+
+    // The batcher goes on with the next batch.
+    std::promise<std::exception_ptr> next;
+    batcher.submit(line(4), [&](std::exception_ptr outcome) { next.set_value(outcome); });
+    EXPECT_FALSE(next.get_future().get());
+  }
+  for (std::size_t n = 1; n < writes.size(); ++n) EXPECT_TRUE(outcomes[n]) << n;
+  EXPECT_EQ(after_commit_runs, 0);
+  EXPECT_EQ(committed_lines(), 1);
+}
+
+}  // namespace
+}  // namespace tapro
