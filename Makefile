@@ -40,7 +40,8 @@ package: build
 run: build
 	scripts/run
 
-test: build build-asan
+# scripts/test builds the sanitizer tree itself, beside the browser tests.
+test: build
 	TAPRO_RELEASE_DIR=$(RELEASE_DIR) TAPRO_ASAN_DIR=$(ASAN_DIR) scripts/test
 
 format: setup
