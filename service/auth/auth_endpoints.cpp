@@ -1,5 +1,7 @@
 #include "auth/auth_endpoints.h"
 
+#include <optional>
+
 #include "api/api_error.h"
 #include "api/routes.h"
 #include "http/json.h"
@@ -49,7 +51,17 @@ Response login(Call& call) {
 
   auto session = session_of_user(call.db, rows.front().text(0));
   if (!session) throw ApiError(http::status::unauthorized, "Invalid user name or password");
+  // A hash kept at an older cost is replaced now that the password is known,
+  // unless the password changed meanwhile.
+  const std::string kept_hash = rows.front().text(1);
+  const std::optional<std::string> renewed_hash = context.hasher.needs_rehash(kept_hash)
+                                                      ? std::optional(context.hasher.hash(password))
+                                                      : std::nullopt;
   call.begin_write();
+  if (renewed_hash) {
+    call.db.execute("UPDATE users SET password_hash = ? WHERE id = ? AND password_hash = ?",
+                    {*renewed_hash, session->user_id, kept_hash});
+  }
   return tokens_answer(issue_tokens(call.db, *session, call.now), *session);
 }
 

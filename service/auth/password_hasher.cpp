@@ -6,9 +6,7 @@
 
 namespace tapro {
 
-HashCost HashCost::interactive() {
-  return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
-}
+HashCost HashCost::interactive() { return {2, std::size_t{19} * 1024 * 1024}; }
 
 HashCost HashCost::lowest_for_tests() {
   return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
@@ -30,6 +28,10 @@ std::string PasswordHasher::hash(const std::string& password) const {
 
 bool PasswordHasher::verify(const std::string& hash, const std::string& password) const {
   return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+bool PasswordHasher::needs_rehash(const std::string& hash) const {
+  return crypto_pwhash_str_needs_rehash(hash.c_str(), cost_.operations, cost_.memory_bytes) != 0;
 }
 
 void PasswordHasher::verify_nothing(const std::string& password) const {

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "auth/password_hasher.h"
+#include "store/sqlite_database.h"
 #include "support/test_service.h"
 
 namespace tapro {
@@ -263,6 +265,30 @@ TEST_F(Auth, AccountPasswordsHaveAtLeastEightCharacters) {
     EXPECT_EQ(message_of(short_one), "Password must be at least 8 characters") << what;
     EXPECT_EQ(send("ñandú€ßø").result_int() / 100, 2u) << what << ": eight characters, more bytes";
   }
+}
+
+TEST_F(Auth, ASignInRenewsAPasswordHashKeptAtAnotherCost) {
+  const auto admin = service_.add_business("Blue Lagoon");
+  const auto stored_hash = [&] {
+    return SqliteDatabase(service_.database_path().string())
+        .query("SELECT password_hash FROM users WHERE id = ?", {admin.id})
+        .front()
+        .text(0);
+  };
+  const PasswordHasher service_cost(HashCost::lowest_for_tests());
+  const std::string older = PasswordHasher({2, 16 * 1024}).hash(admin.password);
+  ASSERT_TRUE(service_cost.needs_rehash(older));
+  service_.execute("UPDATE users SET password_hash = '" + older + "' WHERE id = '" + admin.id +
+                   "'");
+
+  EXPECT_EQ(login(admin.username, "wrong password").result(), http::status::unauthorized);
+  EXPECT_EQ(stored_hash(), older);
+  ASSERT_EQ(login(admin.username, admin.password).result(), http::status::ok);
+  const std::string renewed = stored_hash();
+  EXPECT_FALSE(service_cost.needs_rehash(renewed));
+  EXPECT_TRUE(service_cost.verify(renewed, admin.password));
+  EXPECT_EQ(login(admin.username, admin.password).result(), http::status::ok);
+  EXPECT_EQ(stored_hash(), renewed);
 }
 
 TEST_F(Auth, EveryOtherEndpointNeedsAValidBearerToken) {
