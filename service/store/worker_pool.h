@@ -25,23 +25,6 @@ class WorkerPool {
   template <typename Job>
   using JobResult = decltype(std::declval<Job&>()(std::declval<Database&>()));
 
-  template <typename Result>
-  struct Outcome {
-    std::exception_ptr failure;
-    Result result{};
-  };
-
-  template <typename Job>
-  static Outcome<JobResult<Job>> attempt(Job& job, Database& database) {
-    Outcome<JobResult<Job>> outcome;
-    try {
-      outcome.result = job(database);
-    } catch (...) {
-      outcome.failure = std::current_exception();
-    }
-    return outcome;
-  }
-
   // Suspends the calling coroutine until `start` calls the `resume` it is
   // given, then continues on the coroutine's own executor.
   template <typename Result, typename Start>
@@ -75,7 +58,13 @@ class WorkerPool {
   auto run(Job job) -> asio::awaitable<JobResult<Job>> {
     return resume_with<JobResult<Job>>([this, job = std::move(job)](auto resume) mutable {
       submit([job = std::move(job), resume](Database& database) mutable {
-        auto [failure, result] = attempt(job, database);
+        std::exception_ptr failure;
+        JobResult<Job> result{};
+        try {
+          result = job(database);
+        } catch (...) {
+          failure = std::current_exception();
+        }
         resume(failure, std::move(result));
       });
     });
