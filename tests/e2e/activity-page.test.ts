@@ -39,6 +39,11 @@ describe("the activity page", () => {
     await seedLog(business, bar.id);
     const page = await openApp(browser());
     await signIn(page, business.admin);
+    // The page writes its sign-in entry once its lists are in; the first
+    // page of entries read before that would not hold it.
+    await expect
+      .poll(async () => JSON.stringify(await business.api("GET", "/audit-logs")))
+      .toContain("Logged in as");
     await page.click('.nav-item[data-page="activity"]');
 
     await expect.poll(() => footer(page)).toBe("500 entries shown");
