@@ -90,8 +90,9 @@ describe("the settings page", () => {
 
     await page.click("#logout-btn");
     await signIn(page, business.admin);
+    // The page may open before the settings arrive; it is drawn again then.
     await page.click('.nav-item[data-page="settings"]');
-    expect(await page.locator("#currency-select").inputValue()).toBe("MWK");
+    await expect.poll(() => page.locator("#currency-select").inputValue()).toBe("MWK");
   });
 
   it("never shows the supervisor password, only whether one is set", async () => {

@@ -35,8 +35,13 @@ describe("the pages under their security policy", () => {
 
   it("the POS page signs in, draws its frame and talks to the service with nothing refused", async () => {
     const { page, refusals } = await openWatched("/app");
+    // The live stream never ends, so the page is never idle: wait for the
+    // calls that sign-in makes instead (a refused call never answers).
+    const answered = ["/settings", "/drinks", "/events"].map((path) =>
+      page.waitForResponse((answer) => new URL(answer.url()).pathname.endsWith(path)),
+    );
     await signIn(page, inject("demoAdmin"));
-    await page.waitForLoadState("networkidle");
+    for (const answer of await Promise.all(answered)) expect(answer.ok()).toBe(true);
     expect(refusals).toEqual([]);
   });
 });
