@@ -72,6 +72,10 @@ Response run_write(Call& call, const Handler& handler, bool honour_key, Writes w
     if (!call.transaction) return response;
     if (!call.session.business_id.empty() && may_change_lists(call.request)) {
       raise_data_version(call.db, call.session.business_id);
+      call.after_commit.push_back(
+          [&answers = call.context.list_answers, business = call.session.business_id] {
+            answers.forget_business(business);
+          });
     }
     if (!call.idempotency_key.empty()) {
       keep_answer(call.db, {call.session.business_id, call.session.user_id}, call.idempotency_key,
@@ -84,12 +88,20 @@ Response run_write(Call& call, const Handler& handler, bool honour_key, Writes w
   }
 }
 
+// Who reads which list: a tag and a kept answer belong to one caller's view.
+std::string caller_view(const Session& session, const Request& request) {
+  return session.user_id + '\n' + role_name(session.role) + '\n' + std::string(request.target());
+}
+
+std::string kept_answer_key(const Session& session, const Request& request, Encoding encoding) {
+  return caller_view(session, request) + '\n' + std::string(content_coding(encoding));
+}
+
 // The version is read before the answer, so an answer is never tagged newer
 // than what it holds: a write in between only makes the next request read
 // the list again.
 std::string tag_of(Call& call, const Tagging& tagging) {
-  std::string identity = call.session.user_id + '\n' + role_name(call.session.role) + '\n' +
-                         std::string(call.request.target());
+  std::string identity = caller_view(call.session, call.request);
   if (tagging.time_step.count() > 0) {
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(call.now.time_since_epoch()).count();
@@ -99,30 +111,55 @@ std::string tag_of(Call& call, const Tagging& tagging) {
          sha256_hex(identity).substr(0, 16) + '"';
 }
 
+Response not_modified(const std::string& tag) {
+  Response unchanged{http::status::not_modified, 11};
+  unchanged.set(http::field::etag, tag);
+  return unchanged;
+}
+
+Response kept_answer(const Request& request, const AnswerCache::Answer& kept) {
+  if (request[http::field::if_none_match] == kept.tag) return not_modified(kept.tag);
+  Response response = encoded_json(kept.encoding, *kept.body);
+  response.set(http::field::etag, kept.tag);
+  return response;
+}
+
 Response tagged_read(Call& call, const Handler& handler, const Tagging& tagging) {
+  AnswerCache& answers = call.context.list_answers;
+  const std::string& business = call.session.business_id;
+  const std::uint64_t generation = answers.generation(business);
   const std::string tag = tag_of(call, tagging);
-  if (call.request[http::field::if_none_match] == tag) {
-    Response unchanged{http::status::not_modified, 11};
-    unchanged.set(http::field::etag, tag);
-    return unchanged;
-  }
-  const bool gzip = accepts_gzip(call.request[http::field::accept_encoding]);
-  const std::string key = call.session.business_id + '\n' + tag;
-  if (auto kept = gzip ? call.context.list_answers.find(key) : nullptr) {
-    Response response = gzipped_json(*kept);
-    response.set(http::field::etag, tag);
-    return response;
+  if (call.request[http::field::if_none_match] == tag) return not_modified(tag);
+  const Encoding encoding = chosen_encoding(call.request[http::field::accept_encoding]);
+  const std::string key = kept_answer_key(call.session, call.request, encoding);
+  if (auto kept = answers.find(business, key); kept && kept->tag == tag) {
+    return kept_answer(call.request, *kept);
   }
   Response response = handler(call);
   if (!succeeded(response)) return response;
   response.set(http::field::etag, tag);
-  if (gzip) {
-    compress_for(call.request, response);
-    if (response.count(http::field::content_encoding) != 0) {
-      call.context.list_answers.keep(key, response.body());
-    }
-  }
+  compress(response, encoding);
+  answers.keep(business, key,
+               {tag, std::string(response[http::field::content_encoding]),
+                std::make_shared<const std::string>(response.body())},
+               generation);
   return response;
+}
+
+// A list read answered where it arrives, without the database: the caller's
+// session and the list as last sent to that caller are both in memory, and
+// nothing of the business changed since. Anything else goes to a worker.
+std::optional<Response> ready_answer(ServiceContext& context, const Request& request,
+                                     const Access& access) {
+  const std::string token = bearer_token(request[http::field::authorization]);
+  if (token.empty() || token.size() > 128) return std::nullopt;
+  const auto session = context.sessions.find(token_hash(token), context.clock());
+  if (!session || !access.admits(session->role)) return std::nullopt;
+  const auto kept = context.list_answers.find(
+      session->business_id,
+      kept_answer_key(*session, request, chosen_encoding(request[http::field::accept_encoding])));
+  if (!kept) return std::nullopt;
+  return kept_answer(request, *kept);
 }
 
 Response answer(Call& call, const Handler& handler, Caller caller, const Access& access,
@@ -158,6 +195,10 @@ RouteHandler make_route(ServiceContext& context, Caller caller, Access access, H
                         Writes writes, Tagging tagging = {}) {
   return [&context, caller, access, handler = std::move(handler), writes, tagging](
              const Request& request, const PathParams& params) -> asio::awaitable<Reply> {
+    // Lists whose tag changes with the time are always read again.
+    if (tagging.tagged && tagging.time_step.count() == 0) {
+      if (auto ready = ready_answer(context, request, access)) co_return std::move(*ready);
+    }
     const auto job = [&](Database& db) {
       Call call{request, params, db, context, context.clock(), {}, {}, {}, {}, {}};
       Response response = answer(call, handler, caller, access, writes, tagging);

@@ -1,7 +1,10 @@
 // List answers: tagged with the business's data version so an unchanged list
-// is answered 304, and compressed for clients that accept gzip.
+// is answered 304, kept until the business changes, and compressed for
+// clients that accept brotli or gzip.
+#include <brotli/decode.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
+#include <zstd.h>
 
 #include "http/answer_cache.h"
 #include "http/compression.h"
@@ -104,18 +107,50 @@ std::string gunzip(const std::string& compressed) {
   return text;
 }
 
-TEST_F(ListAnswers, LargeAnswersAreGzippedForClientsThatAcceptIt) {
+std::string unbrotli(const std::string& compressed) {
+  std::string text(compressed.size() * 40, '\0');
+  std::size_t size = text.size();
+  EXPECT_EQ(BrotliDecoderDecompress(compressed.size(),
+                                    reinterpret_cast<const std::uint8_t*>(compressed.data()), &size,
+                                    reinterpret_cast<std::uint8_t*>(text.data())),
+            BROTLI_DECODER_RESULT_SUCCESS);
+  text.resize(size);
+  return text;
+}
+
+std::string unzstd(const std::string& compressed) {
+  std::string text(ZSTD_getFrameContentSize(compressed.data(), compressed.size()), '\0');
+  EXPECT_EQ(ZSTD_decompress(text.data(), text.size(), compressed.data(), compressed.size()),
+            text.size());
+  return text;
+}
+
+TEST_F(ListAnswers, LargeAnswersAreCompressedAsTheClientAccepts) {
   for (int index = 0; index < 40; ++index) add_drink("Drink " + std::to_string(index));
   const Response plain = get("/drinks", admin_);
   ASSERT_GT(plain.body().size(), 1024u);
   EXPECT_TRUE(plain[http::field::content_encoding].empty());
 
-  const Response zipped = get("/drinks", admin_, {{"Accept-Encoding", "br, gzip;q=0.8"}});
-  EXPECT_EQ(zipped[http::field::content_encoding], "gzip");
-  EXPECT_LT(zipped.body().size(), plain.body().size() / 4);
-  EXPECT_EQ(gunzip(zipped.body()), plain.body());
-  EXPECT_NE(zipped[http::field::vary].find("Accept-Encoding"), std::string::npos);
-  EXPECT_NE(zipped[http::field::vary].find("Origin"), std::string::npos);
+  struct Case {
+    std::string accept;
+    std::string coding;
+    std::function<std::string(const std::string&)> decode;
+  };
+  for (const Case& accepted : std::vector<Case>{{"gzip, deflate, br, zstd", "zstd", unzstd},
+                                                {"gzip, deflate, br", "br", unbrotli},
+                                                {"br;q=0, gzip;q=0.8", "gzip", gunzip},
+                                                {"gzip", "gzip", gunzip}}) {
+    // Twice: the second answer is the one kept from the first.
+    for (int round = 0; round < 2; ++round) {
+      const Response zipped = get("/drinks", admin_, {{"Accept-Encoding", accepted.accept}});
+      EXPECT_EQ(zipped[http::field::content_encoding], accepted.coding) << accepted.accept;
+      EXPECT_LT(zipped.body().size(), plain.body().size() / 4) << accepted.accept;
+      EXPECT_EQ(accepted.decode(zipped.body()), plain.body()) << accepted.accept;
+      EXPECT_NE(zipped[http::field::vary].find("Accept-Encoding"), std::string::npos);
+      EXPECT_NE(zipped[http::field::vary].find("Origin"), std::string::npos);
+    }
+  }
+  EXPECT_EQ(get("/drinks", admin_).body(), plain.body()) << "a client that accepts none";
 
   EXPECT_TRUE(get("/settings", admin_, {{"Accept-Encoding", "gzip"}})[http::field::content_encoding]
                   .empty())
@@ -149,33 +184,69 @@ TEST_F(ListAnswers, AKeptCompressedListIsServedAgainOnlyWhileNothingChanged) {
   EXPECT_TRUE(json_of(neighbour).empty()) << "another business never gets this one's list";
 }
 
-TEST(AnswerCache, MakesRoomByDroppingTheLeastRecentlyUsed) {
-  AnswerCache cache(10);
-  cache.keep("a", "1234");
-  cache.keep("b", "5678");
-  ASSERT_NE(cache.find("a"), nullptr);
-  cache.keep("c", "9012");
-  EXPECT_EQ(cache.find("b"), nullptr);
-  EXPECT_EQ(*cache.find("a"), "1234");
-  EXPECT_EQ(*cache.find("c"), "9012");
-  cache.keep("huge", "12345678901");
-  EXPECT_EQ(cache.find("huge"), nullptr);
-  EXPECT_NE(cache.find("a"), nullptr) << "a body larger than the cache pushes nothing out";
+AnswerCache::Answer answer_of(std::string body) {
+  return {"\"1\"", "", std::make_shared<const std::string>(std::move(body))};
 }
 
-TEST(AcceptEncoding, AdmitsGzipUnlessRefused) {
-  const std::vector<std::pair<std::string, bool>> cases{
-      {"gzip", true},
-      {"gzip, deflate, br", true},
-      {"br;q=1.0, GZIP;q=0.5", true},
-      {"*", true},
-      {"gzip;q=0", false},
-      {"gzip; q=0.000", false},
-      {"deflate, br", false},
-      {"", false},
-      {"x-gzip-ish", false},
+std::optional<std::string> body_of(AnswerCache& cache, const std::string& business,
+                                   const std::string& key) {
+  const auto found = cache.find(business, key);
+  return found ? std::optional(*found->body) : std::nullopt;
+}
+
+TEST(AnswerCache, MakesRoomByDroppingTheLeastRecentlyUsed) {
+  AnswerCache cache(10);
+  cache.keep("b1", "a", answer_of("1234"), 0);
+  cache.keep("b1", "b", answer_of("5678"), 0);
+  ASSERT_TRUE(body_of(cache, "b1", "a"));
+  cache.keep("b1", "c", answer_of("9012"), 0);
+  EXPECT_EQ(body_of(cache, "b1", "b"), std::nullopt);
+  EXPECT_EQ(body_of(cache, "b1", "a"), "1234");
+  EXPECT_EQ(body_of(cache, "b1", "c"), "9012");
+  cache.keep("b1", "huge", answer_of("12345678901"), 0);
+  EXPECT_EQ(body_of(cache, "b1", "huge"), std::nullopt);
+  EXPECT_TRUE(body_of(cache, "b1", "a")) << "a body larger than the cache pushes nothing out";
+  cache.keep("b1", "a", answer_of("4321"), 0);
+  EXPECT_EQ(body_of(cache, "b1", "a"), "4321") << "a newer answer replaces the kept one";
+}
+
+TEST(AnswerCache, AChangeToABusinessRetiresItsAnswersAndOnlyThose) {
+  AnswerCache cache;
+  cache.keep("b1", "drinks", answer_of("old drinks"), cache.generation("b1"));
+  cache.keep("b2", "drinks", answer_of("their drinks"), cache.generation("b2"));
+  // A read that began before the change commits must not keep what it read.
+  const std::uint64_t read_before = cache.generation("b1");
+  cache.forget_business("b1");
+  EXPECT_EQ(body_of(cache, "b1", "drinks"), std::nullopt);
+  EXPECT_EQ(body_of(cache, "b2", "drinks"), "their drinks");
+  cache.keep("b1", "drinks", answer_of("old drinks"), read_before);
+  EXPECT_EQ(body_of(cache, "b1", "drinks"), std::nullopt);
+  cache.keep("b1", "drinks", answer_of("new drinks"), cache.generation("b1"));
+  EXPECT_EQ(body_of(cache, "b1", "drinks"), "new drinks");
+}
+
+TEST(AcceptEncoding, AdmitsACodingNamedOrCoveredByAStarUnlessRefused) {
+  const std::vector<std::tuple<std::string, std::string, bool>> cases{
+      {"gzip", "gzip", true},
+      {"gzip, deflate, br", "br", true},
+      {"br;q=1.0, GZIP;q=0.5", "gzip", true},
+      {"*", "br", true},
+      {"gzip;q=0", "gzip", false},
+      {"gzip; q=0.000", "gzip", false},
+      {"*, br;q=0", "br", false},
+      {"br;q=0, *", "br", false},
+      {"*;q=0, gzip", "gzip", true},
+      {"deflate, br", "gzip", false},
+      {"", "gzip", false},
+      {"x-gzip-ish", "gzip", false},
   };
-  for (const auto& [header, admitted] : cases) EXPECT_EQ(accepts_gzip(header), admitted) << header;
+  for (const auto& [header, coding, admitted] : cases) {
+    EXPECT_EQ(admits_coding(header, coding), admitted) << header << " / " << coding;
+  }
+  EXPECT_EQ(chosen_encoding("gzip, deflate, br, zstd"), Encoding::zstd);
+  EXPECT_EQ(chosen_encoding("gzip, deflate, br"), Encoding::brotli);
+  EXPECT_EQ(chosen_encoding("gzip, deflate"), Encoding::gzip);
+  EXPECT_EQ(chosen_encoding("identity"), Encoding::none);
 }
 
 }  // namespace
