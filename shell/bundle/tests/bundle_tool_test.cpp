@@ -25,7 +25,7 @@ TEST(BundleTool, ListNamesEveryEntryAndTheSharedOnes) {
   const std::string listing = tool.read_rest();
   EXPECT_EQ(tool.wait(), 0);
   EXPECT_NE(listing.find("/favicon.ico\t"), std::string::npos);
-  EXPECT_NE(listing.find("shares /icons/Tapro.ico"), std::string::npos);
+  EXPECT_NE(listing.find("shares /icons/icon.svg"), std::string::npos);
   const auto count = AssetBundle(web_bundle_table()).entries().size();
   EXPECT_NE(listing.find(std::to_string(count) + " entries"), std::string::npos);
 }

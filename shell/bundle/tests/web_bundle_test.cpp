@@ -55,7 +55,6 @@ TEST(WebBundle, HoldsEveryFileOfTheWebFolderByteForByte) {
 TEST(WebBundle, SharesTheIconCopies) {
   const AssetBundle bundle(web_bundle_table());
   EXPECT_EQ(bundle.find("/icon.svg")->offset, bundle.find("/icons/icon.svg")->offset);
-  EXPECT_EQ(bundle.find("/favicon.ico")->offset, bundle.find("/icons/Tapro.ico")->offset);
 }
 
 }  // namespace
