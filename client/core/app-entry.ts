@@ -48,7 +48,11 @@ export function initializeAppWithUser(user: User): void {
   );
 
   resetSettings();
-  if (user.id && user.id !== "0") void loadSettingsFromServer();
+  // A page opened before the business's settings arrive was drawn with the
+  // defaults (the currency, say): it is drawn again with them.
+  if (user.id && user.id !== "0") {
+    void loadSettingsFromServer().then(() => redrawIfShown(currentPage));
+  }
   if (user.business_name) setTitle(user.business_name);
 
   revealFrame();

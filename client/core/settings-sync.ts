@@ -1,11 +1,9 @@
 // Loading the business's settings at sign-in (their last copy while the
-// service cannot be reached). The page shown meanwhile was drawn with the
-// defaults (currency, business name), so it is drawn again with them.
+// service cannot be reached).
 import type { Setting } from "../records/setting";
 import { setTitle } from "./title-bar";
 import { setupBarSelector } from "./bars";
 import { readThroughCache } from "./list-cache";
-import { currentPage, redrawIfShown } from "./navigation";
 import { applySettingRecords, settings } from "./settings";
 
 export async function loadSettingsFromServer(): Promise<void> {
@@ -15,7 +13,6 @@ export async function loadSettingsFromServer(): Promise<void> {
     applySettingRecords(records);
     setupBarSelector();
     if (settings.businessName) setTitle(settings.businessName);
-    redrawIfShown(currentPage);
   } catch (error) {
     console.error("Loading the settings failed", error);
   }
