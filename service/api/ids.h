@@ -1,4 +1,4 @@
-// Record ids: new ones are random UUIDs; ids from callers (paths, restored
+// Record ids: new ones are time-ordered UUIDs; ids from callers (paths, restored
 // records) must look like ids: 1 to 64 letters, digits, '-' or '_'.
 #pragma once
 
