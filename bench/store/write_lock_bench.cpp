@@ -61,7 +61,7 @@ double percentile(std::vector<double>& values, double fraction) {
 }
 
 void run(const std::string& label, const std::string& path, int writers, int seconds,
-         const std::shared_ptr<std::mutex>& write_lock) {
+         const std::shared_ptr<WriteLock>& write_lock) {
   std::vector<std::unique_ptr<SqliteDatabase>> connections;
   for (int n = 0; n < writers; ++n) {
     connections.push_back(std::make_unique<SqliteDatabase>(path, write_lock));
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     tapro::run("busy timeout only", (folder / "busy.db").string(), writers, seconds, nullptr);
     tapro::create_schema((folder / "locked.db").string());
     tapro::run("shared write lock", (folder / "locked.db").string(), writers, seconds,
-               std::make_shared<std::mutex>());
+               std::make_shared<WriteLock>());
   } catch (const std::exception& error) {
     std::cerr << "write_lock_bench: " << error.what() << "\n";
     std::filesystem::remove_all(folder);

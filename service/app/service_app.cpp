@@ -17,7 +17,7 @@ ServiceApp::ServiceApp(asio::io_context& io, ServiceConfig config) : config_(std
   // The workers' writers queue on one in-process lock: under SQLite's busy
   // back-off alone a waiting writer can sleep for seconds while the others
   // keep the file, and fail once its busy timeout runs out.
-  auto write_lock = std::make_shared<std::mutex>();
+  auto write_lock = std::make_shared<WriteLock>();
   checkpointer_ = std::make_unique<WalCheckpointer>(config_.database_path, write_lock);
   const auto open_connection = [this, write_lock] {
     return std::make_unique<SqliteDatabase>(config_.database_path, write_lock, checkpointer_.get());

@@ -37,7 +37,7 @@ Value column_value(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-SqliteDatabase::SqliteDatabase(const std::string& path, std::shared_ptr<std::mutex> write_lock,
+SqliteDatabase::SqliteDatabase(const std::string& path, std::shared_ptr<WriteLock> write_lock,
                                WalCheckpointer* checkpointer)
     : connection_(path), write_lock_(std::move(write_lock)) {
   if (checkpointer) checkpointer->attach(connection_.handle());
@@ -114,7 +114,7 @@ std::int64_t SqliteDatabase::execute(const std::string& sql, const Params& param
 }
 
 void SqliteDatabase::begin_write() {
-  std::unique_lock<std::mutex> writing;
+  std::unique_lock<WriteLock> writing;
   if (write_lock_) writing = std::unique_lock(*write_lock_);
   connection_.execute("BEGIN IMMEDIATE");
   writing_ = std::move(writing);

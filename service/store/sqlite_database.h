@@ -20,7 +20,7 @@ namespace tapro {
 
 class SqliteDatabase : public Database {
  public:
-  explicit SqliteDatabase(const std::string& path, std::shared_ptr<std::mutex> write_lock = nullptr,
+  explicit SqliteDatabase(const std::string& path, std::shared_ptr<WriteLock> write_lock = nullptr,
                           WalCheckpointer* checkpointer = nullptr);
   ~SqliteDatabase() override;
 
@@ -36,8 +36,8 @@ class SqliteDatabase : public Database {
   [[noreturn]] void fail(const std::string& sql);
 
   SqliteConnection connection_;
-  std::shared_ptr<std::mutex> write_lock_;
-  std::unique_lock<std::mutex> writing_;
+  std::shared_ptr<WriteLock> write_lock_;
+  std::unique_lock<WriteLock> writing_;
   std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
 };
 

@@ -17,7 +17,7 @@ constexpr int kFewFrames = 64;
 
 }  // namespace
 
-WalCheckpointer::WalCheckpointer(const std::string& path, std::shared_ptr<std::mutex> write_lock,
+WalCheckpointer::WalCheckpointer(const std::string& path, std::shared_ptr<WriteLock> write_lock,
                                  WalLimits limits)
     : connection_(path, kReaderWait),
       write_lock_(std::move(write_lock)),
@@ -71,12 +71,13 @@ void WalCheckpointer::checkpoint() {
   sqlite3* db = connection_.handle();
   int frames = 0;
   int copied = 0;
-  // Copies while writers go on; a reader still on an older part of the log
-  // leaves that part for the next round.
+  // Copies while writers go on. The frames of the commits made during the
+  // pass may stay for the next one; a reader still on an older part of the
+  // log leaves more than that, and the log waits for the next round.
   const auto passive = [&] {
     return sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied) ==
                SQLITE_OK &&
-           copied == frames;
+           frames - copied < kFewFrames;
   };
   if (!passive() || frames < limits_.restart_frames) return;
   // Under steady writes the log is never copied whole before the next commit
@@ -88,7 +89,8 @@ void WalCheckpointer::checkpoint() {
     if (!passive()) return;
     if (frames - before < kFewFrames) break;
   }
-  std::lock_guard writing(*write_lock_);
+  write_lock_->lock_first();
+  const std::lock_guard writing(*write_lock_, std::adopt_lock);
   sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
 }
 

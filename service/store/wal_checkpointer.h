@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "store/sqlite_connection.h"
+#include "store/write_lock.h"
 
 namespace tapro {
 
@@ -29,7 +30,7 @@ struct WalLimits {
 class WalCheckpointer {
  public:
   // `write_lock` is the one the writers of this process hold while they write.
-  WalCheckpointer(const std::string& path, std::shared_ptr<std::mutex> write_lock,
+  WalCheckpointer(const std::string& path, std::shared_ptr<WriteLock> write_lock,
                   WalLimits limits = {});
   // Stops the thread and waits for it.
   ~WalCheckpointer();
@@ -46,7 +47,7 @@ class WalCheckpointer {
   void checkpoint();
 
   SqliteConnection connection_;
-  std::shared_ptr<std::mutex> write_lock_;
+  std::shared_ptr<WriteLock> write_lock_;
   WalLimits limits_;
   std::atomic<int> last_frames_ = 0;
   std::mutex mutex_;

@@ -1,6 +1,7 @@
 // Checkpoints left to the checkpointer's thread: the log stays bounded under
-// a long run of commits, the thread ends with its owner, and a killed service
-// keeps every write it answered.
+// a long run of commits, the restart gets its turn before writers that keep
+// coming, the thread ends with its owner, and a killed service keeps every
+// write it answered.
 #include "store/wal_checkpointer.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "store/sqlite_database.h"
 #include "support/child_process.h"
@@ -35,7 +40,7 @@ TEST(WalCheckpointer, KeepsTheLogBoundedUnderManyCommits) {
   TemporaryFolder folder;
   const std::string path = (folder.path() / "tapro.db").string();
   constexpr int kCommits = 6000;
-  auto write_lock = std::make_shared<std::mutex>();
+  auto write_lock = std::make_shared<WriteLock>();
   WalCheckpointer checkpointer(path, write_lock, {.wake_frames = 32, .restart_frames = 128});
   SqliteDatabase writer(path, write_lock, &checkpointer);
   writer.execute("CREATE TABLE lines (id INTEGER PRIMARY KEY, body TEXT NOT NULL)");
@@ -51,6 +56,34 @@ TEST(WalCheckpointer, KeepsTheLogBoundedUnderManyCommits) {
   // the bound is for a checkpointer that a busy machine runs late.
   EXPECT_LT(largest, kCommits / 2u);
   EXPECT_EQ(writer.query("SELECT COUNT(*) FROM lines").front().integer(0), kCommits);
+}
+
+TEST(WriteLock, ARestartWaitingGoesBeforeWritersThatCameAfterIt) {
+  WriteLock lock;
+  std::mutex order_mutex;
+  std::vector<std::string> order;
+  const auto took = [&](const std::string& who) {
+    const std::lock_guard guard(order_mutex);
+    order.push_back(who);
+  };
+  lock.lock();  // a write under way
+  std::thread restart([&] {
+    lock.lock_first();
+    took("restart");
+    lock.unlock();
+  });
+  // Waiting is not observable from outside: give each a generous moment to
+  // start waiting, in this order.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::thread next_writer([&] {
+    const std::lock_guard writing(lock);
+    took("writer");
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  lock.unlock();
+  restart.join();
+  next_writer.join();
+  EXPECT_EQ(order, (std::vector<std::string>{"restart", "writer"}));
 }
 
 TEST(WalCheckpointer, AKilledServiceKeepsEveryAnsweredWrite) {
