@@ -41,13 +41,16 @@ describe("a till shared by two businesses", () => {
     await expect
       .poll(async () => (await core<{ drinks: Named[] }>(page, "lists")).drinks)
       .toHaveLength(1);
-    // A sale rung while the service is away, then the first business signs out.
+    // A sale rung while the service is away, then the first business signs
+    // out before the service is back (once it is back, a till still signed in
+    // sends the sale at once, which is right but not what is tested here).
     const restore = await cutService(page.context());
     expect(await core(page, "createTab", { customer_id: guest.id })).toMatchObject({
       queued: true,
     });
-    await restore();
     await page.click("#logout-btn");
+    await expect.poll(() => signedIn(page)).toBe(false);
+    await restore();
     expect(await queuedWrites(page)).toHaveLength(1);
 
     await signIn(page, second.admin);
