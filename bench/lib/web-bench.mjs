@@ -10,8 +10,9 @@ import { createInterface } from "node:readline";
 import { chromium } from "playwright-core";
 
 const release = process.env.TAPRO_RELEASE_DIR ?? "build/release";
-const SERVICE = "http://localhost:3000";
-const OPERATOR_PASSWORD = "bench operator password";
+// A benchmark that starts its own service (not through startBench) names it.
+const SERVICE = process.env.BENCH_SERVICE_URL ?? "http://localhost:3000";
+const OPERATOR_PASSWORD = process.env.BENCH_OPERATOR_PASSWORD ?? "bench operator password";
 
 function start(program, args) {
   const child = spawn(program, args, { stdio: ["ignore", "pipe", "inherit"] });

@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     tapro::run("busy timeout only", (folder / "busy.db").string(), writers, seconds, nullptr);
     tapro::create_schema((folder / "locked.db").string());
     tapro::run("shared write lock", (folder / "locked.db").string(), writers, seconds,
-               std::make_shared<WriteLock>());
+               std::make_shared<tapro::WriteLock>());
   } catch (const std::exception& error) {
     std::cerr << "write_lock_bench: " << error.what() << "\n";
     std::filesystem::remove_all(folder);

@@ -1,6 +1,5 @@
 #include "http/compression.h"
 
-#include <brotli/encode.h>
 #include <zlib.h>
 #include <zstd.h>
 
@@ -9,6 +8,8 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+
+#include "http/brotli_encode.h"
 
 namespace tapro {
 namespace {
@@ -54,19 +55,6 @@ std::string gzip(std::string_view text) {
   return compressed;
 }
 
-std::string brotli(std::string_view text) {
-  std::size_t size = BrotliEncoderMaxCompressedSize(text.size());
-  if (size == 0) throw std::runtime_error("the answer is too large for brotli");
-  std::string compressed(size, '\0');
-  if (!BrotliEncoderCompress(kBrotliQuality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, text.size(),
-                             reinterpret_cast<const std::uint8_t*>(text.data()), &size,
-                             reinterpret_cast<std::uint8_t*>(compressed.data()))) {
-    throw std::runtime_error("brotli failed");
-  }
-  compressed.resize(size);
-  return compressed;
-}
-
 std::string zstd(std::string_view text) {
   std::string compressed(ZSTD_compressBound(text.size()), '\0');
   const std::size_t size =
@@ -81,7 +69,7 @@ std::string encoded(std::string_view text, Encoding encoding) {
     case Encoding::zstd:
       return zstd(text);
     case Encoding::brotli:
-      return brotli(text);
+      return brotli_encode(text, kBrotliQuality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT);
     case Encoding::gzip:
       return gzip(text);
     case Encoding::none:

@@ -1,9 +1,8 @@
 #include "compress.h"
 
-#include <brotli/encode.h>
 #include <sodium.h>
 
-#include <stdexcept>
+#include "http/brotli_encode.h"
 
 namespace tapro::bundle {
 namespace {
@@ -19,15 +18,7 @@ constexpr int kLargeFileQuality = 5;
 
 std::string brotli_compress(std::string_view contents) {
   const int quality = contents.size() < kLargeFileBytes ? kSmallFileQuality : kLargeFileQuality;
-  std::string encoded(BrotliEncoderMaxCompressedSize(contents.size()), '\0');
-  std::size_t encoded_size = encoded.size();
-  if (!BrotliEncoderCompress(quality, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC, contents.size(),
-                             reinterpret_cast<const std::uint8_t*>(contents.data()), &encoded_size,
-                             reinterpret_cast<std::uint8_t*>(encoded.data()))) {
-    throw std::runtime_error("brotli could not compress a file");
-  }
-  encoded.resize(encoded_size);
-  return encoded;
+  return brotli_encode(contents, quality, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC);
 }
 
 std::string script_hash(std::string_view contents) {
