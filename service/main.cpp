@@ -9,7 +9,7 @@
 #include "http/json.h"
 #include "http/run_until_signal.h"
 #include "operators/first_operator.h"
-#include "store/sqlite_database.h"
+#include "store/open_database.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ using namespace tapro;
 // Start-up work on the database before serving: the first operator and,
 // with --demo, the demo business. Passwords shown here are shown only once.
 void prepare_accounts(const ServiceOptions& options, ServiceContext& context) {
-  SqliteDatabase database(options.database.target);
+  const auto connection = open_database(options.database);
+  Database& database = *connection;
   const TimePoint now = context.clock();
   if (const auto generated = ensure_first_operator(
           database, context.hasher, options.operator_username, options.operator_password, now)) {
@@ -61,16 +62,13 @@ int main(int argc, char** argv) {
   }
 
   try {
-    if (options.database.kind != DatabaseLocation::Kind::sqlite) {
-      throw std::runtime_error("PostgreSQL is not supported by this build yet; use sqlite:PATH");
-    }
     asio::io_context io;
-    ServiceApp app(io, {.database_path = options.database.target,
+    ServiceApp app(io, {.database = options.database,
                         .allowed_origins = options.allowed_origins,
                         .streams = options.streams});
     HttpServer server(io, options.listen, app.handler(), json_error, options.limits);
     std::cout << "tapro-service listening on " << endpoint_url(server.local_endpoint())
-              << " (database " << options.database.target << ")" << std::endl;
+              << " (database " << shown_location(options.database) << ")" << std::endl;
     // Requests wait in the socket's queue until run_until_signal starts serving.
     prepare_accounts(options, app.context());
     run_until_signal(io, server, [&app] { app.stop(); });

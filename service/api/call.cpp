@@ -4,6 +4,7 @@
 #include "api/ids.h"
 #include "api/query.h"
 #include "idempotency/idempotent_answers.h"
+#include "peers/shared_changes.h"
 
 namespace tapro {
 
@@ -28,8 +29,16 @@ void Call::begin_write() {
 }
 
 void Call::publish(nlohmann::json event) {
-  after_commit.push_back([&events = context.events, business = session.business_id,
-                          event = std::move(event)] { events.publish(business, event); });
+  share(change::event(session.business_id, std::move(event)));
+}
+
+void Call::send_changes() {
+  if (changes.empty()) return;
+  db.notify_peers(peer_notice(context.instance_id, changes));
+  after_commit.push_back([&context = context, changes = std::move(changes)] {
+    for (const auto& change : changes) apply_change(context, change);
+  });
+  changes.clear();
 }
 
 }  // namespace tapro

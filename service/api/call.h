@@ -1,7 +1,8 @@
 // One request as a handler sees it, on a database worker: the request, its
 // path parameters, who calls (a staff session or an operator), the database
 // connection (inside the write transaction for writes) and the time.
-// Events and stream closings are queued and carried out after the commit, so
+// Events, stream closings and what cached answers they outdate are queued
+// and carried out after the commit, here and on every other instance, so
 // nobody hears of a change that was rolled back.
 #pragma once
 
@@ -31,7 +32,8 @@ struct Call {
   Session session;          // the signed-in staff member, for staff routes
   std::string operator_id;  // the signed-in operator, for operator routes
   std::vector<std::function<void()>> after_commit;
-  std::string idempotency_key;  // of a staff write; empty when none was sent
+  std::vector<nlohmann::json> changes;  // see peers/shared_changes.h
+  std::string idempotency_key;          // of a staff write; empty when none was sent
   std::optional<WriteTransaction> transaction;
 
   JsonBody body() const { return JsonBody::parse(request); }
@@ -48,6 +50,11 @@ struct Call {
 
   // Sends `event` to the caller's business once the change is committed.
   void publish(nlohmann::json event);
+  // Records a change for every instance (peers/shared_changes.h).
+  void share(nlohmann::json change) { changes.push_back(std::move(change)); }
+  // Sends the recorded changes to the other instances inside the write's
+  // transaction and queues them for this one after the commit.
+  void send_changes();
 };
 
 }  // namespace tapro

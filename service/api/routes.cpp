@@ -9,6 +9,7 @@
 #include "http/json.h"
 #include "idempotency/idempotent_answers.h"
 #include "operators/operator_sessions.h"
+#include "peers/shared_changes.h"
 
 namespace tapro {
 namespace {
@@ -67,20 +68,19 @@ Response run_write(Call& call, const Handler& handler, bool honour_key, Writes w
       // as one it throws: what it wrote is rolled back and nobody hears of it.
       call.transaction.reset();
       call.after_commit.clear();
+      call.changes.clear();
       return response;
     }
     if (!call.transaction) return response;
     if (!call.session.business_id.empty() && may_change_lists(call.request)) {
       raise_data_version(call.db, call.session.business_id);
-      call.after_commit.push_back(
-          [&answers = call.context.list_answers, business = call.session.business_id] {
-            answers.forget_business(business);
-          });
+      call.share(change::lists_changed(call.session.business_id));
     }
     if (!call.idempotency_key.empty()) {
       keep_answer(call.db, {call.session.business_id, call.session.user_id}, call.idempotency_key,
                   call.request, response, call.now);
     }
+    call.send_changes();
     call.transaction->commit();
     return response;
   } catch (KeptAnswer& kept) {
@@ -175,7 +175,7 @@ Response answer(Call& call, const Handler& handler, Caller caller, const Access&
       call.operator_id = require_operator(call.db, call.request, call.now);
     }
     if (is_write(call.request) && may_change_sessions(call.request)) {
-      call.after_commit.push_back([&sessions = call.context.sessions] { sessions.forget_all(); });
+      call.share(change::sessions_changed());
     }
     Response response = is_write(call.request)
                             ? run_write(call, handler, caller == Caller::staff, writes)
@@ -200,7 +200,7 @@ RouteHandler make_route(ServiceContext& context, Caller caller, Access access, H
       if (auto ready = ready_answer(context, request, access)) co_return std::move(*ready);
     }
     const auto job = [&](Database& db) {
-      Call call{request, params, db, context, context.clock(), {}, {}, {}, {}, {}};
+      Call call{request, params, db, context, context.clock(), {}, {}, {}, {}, {}, {}};
       Response response = answer(call, handler, caller, access, writes, tagging);
       // Compressed here, on a worker, so that the one network thread never
       // spends its time in gzip while other requests wait on it.

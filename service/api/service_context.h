@@ -27,6 +27,8 @@ struct ServiceContext {
   RateLimiter operator_sign_in;
   SessionCache sessions;
   AnswerCache list_answers;
+  // Marks the changes this instance sends to the others on its database.
+  const std::string instance_id;
 };
 
 }  // namespace tapro

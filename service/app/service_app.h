@@ -9,12 +9,14 @@
 #include "api/service_context.h"
 #include "http/cors.h"
 #include "http/server.h"
+#include "peers/peer_listener.h"
+#include "store/database_location.h"
 #include "store/wal_checkpointer.h"
 
 namespace tapro {
 
 struct ServiceConfig {
-  std::string database_path;
+  DatabaseLocation database;
   std::vector<std::string> allowed_origins;
   HashCost hash_cost = HashCost::interactive();
   Clock clock = system_clock();
@@ -33,12 +35,16 @@ class ServiceApp {
   void stop() { events_->close_all(); }
 
  private:
+  std::unique_ptr<WorkerPool> sqlite_workers();
+  std::unique_ptr<WorkerPool> postgres_workers();
+
   ServiceConfig config_;
   // Before the pool: its connections report their commits to it until the end.
   std::unique_ptr<WalCheckpointer> checkpointer_;
   std::unique_ptr<WorkerPool> pool_;
   std::unique_ptr<EventHub> events_;
   std::unique_ptr<ServiceContext> context_;
+  std::unique_ptr<PeerListener> peers_;  // PostgreSQL only
 };
 
 }  // namespace tapro

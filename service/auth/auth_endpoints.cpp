@@ -5,6 +5,7 @@
 #include "api/api_error.h"
 #include "api/routes.h"
 #include "http/json.h"
+#include "peers/shared_changes.h"
 
 namespace tapro {
 namespace {
@@ -12,9 +13,9 @@ namespace {
 constexpr std::size_t kMaxUsernameLength = 200;
 constexpr std::size_t kMaxPasswordLength = 1024;
 
-void refuse_if_limited(RateLimiter& limiter, const std::string& key, TimePoint now,
+void refuse_if_limited(Call& call, const RateLimiter& limiter, const std::string& key,
                        const std::string& what) {
-  if (const auto wait = limiter.blocked_for(key, now)) {
+  if (const auto wait = limiter.blocked_for(call.db, key, call.now)) {
     throw ApiError(http::status::too_many_requests,
                    "Too many failed sign-ins " + what + "; " + retry_text(*wait));
   }
@@ -32,8 +33,8 @@ Response login(Call& call) {
   const std::string password = body.required_text("password", kMaxPasswordLength, false);
   const std::string address(call.request[kPeerAddressField]);
   ServiceContext& context = call.context;
-  refuse_if_limited(context.sign_in_by_name, username, call.now, "for this user name");
-  refuse_if_limited(context.sign_in_by_address, address, call.now, "from this address");
+  refuse_if_limited(call, context.sign_in_by_name, username, "for this user name");
+  refuse_if_limited(call, context.sign_in_by_address, address, "from this address");
 
   const Rows rows = call.db.query(
       "SELECT u.id, u.password_hash, b.is_active FROM users u "
@@ -42,12 +43,12 @@ Response login(Call& call) {
   const bool matches = rows.empty() ? (context.hasher.verify_nothing(password), false)
                                     : context.hasher.verify(rows.front().text(1), password);
   if (!matches) {
-    context.sign_in_by_name.record_failure(username, call.now);
-    context.sign_in_by_address.record_failure(address, call.now);
+    context.sign_in_by_name.record_failure(call.db, username, call.now);
+    context.sign_in_by_address.record_failure(call.db, address, call.now);
     throw ApiError(http::status::unauthorized, "Invalid user name or password");
   }
   if (rows.front().integer(2) == 0) throw forbidden("This business is suspended");
-  context.sign_in_by_name.forget(username);
+  context.sign_in_by_name.forget(call.db, username);
 
   auto session = session_of_user(call.db, rows.front().text(0));
   if (!session) throw ApiError(http::status::unauthorized, "Invalid user name or password");
@@ -81,8 +82,7 @@ Response refresh(Call& call) {
 // Ends the caller's sign-in: its access and refresh tokens and its streams.
 Response logout(Call& call) {
   revoke_sign_in(call.db, call.session.sign_in_id);
-  call.after_commit.push_back(
-      [&events = call.context.events, id = call.session.sign_in_id] { events.close_sign_in(id); });
+  call.share(change::sign_in_ended(call.session.sign_in_id));
   return make_response(http::status::no_content, "application/json", "");
 }
 

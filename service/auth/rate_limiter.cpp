@@ -1,37 +1,69 @@
 #include "auth/rate_limiter.h"
 
 namespace tapro {
+namespace {
 
-RateLimiter::RateLimiter(int limit, std::chrono::seconds window) : limit_(limit), window_(window) {}
+// Runs `write` in a transaction of its own unless one is already open.
+template <typename Write>
+void write_now(Database& db, Write write) {
+  if (db.in_transaction()) return write();
+  WriteTransaction transaction(db);
+  write();
+  transaction.commit();
+}
 
-std::optional<std::chrono::seconds> RateLimiter::blocked_for(const std::string& key,
-                                                             TimePoint now) {
-  std::lock_guard lock(mutex_);
-  const auto found = windows_.find(key);
-  if (found == windows_.end()) return std::nullopt;
-  const TimePoint ends = found->second.started + window_;
-  if (now >= ends) {
-    windows_.erase(found);
-    return std::nullopt;
+}  // namespace
+
+RateLimiter::RateLimiter(std::string name, int limit, std::chrono::seconds window)
+    : name_(std::move(name)), limit_(limit), window_(window) {}
+
+// The key's window while it lasts; nothing once it has ended.
+std::optional<RateLimiter::Window> RateLimiter::window_of(Database& db, const std::string& key,
+                                                          TimePoint now) const {
+  const Rows rows = db.query(
+      "SELECT window_started, failures FROM failed_attempts "
+      "WHERE limit_name = ? AND attempt_key = ?",
+      {name_, key});
+  if (rows.empty()) return std::nullopt;
+  const auto started = parse_iso_time(rows.front().text(0));
+  if (!started || now >= *started + window_ || now < *started) return std::nullopt;
+  return Window{*started, static_cast<int>(rows.front().integer(1))};
+}
+
+std::optional<std::chrono::seconds> RateLimiter::blocked_for(Database& db, const std::string& key,
+                                                             TimePoint now) const {
+  const auto window = window_of(db, key, now);
+  if (!window || window->failures < limit_) return std::nullopt;
+  return std::chrono::ceil<std::chrono::seconds>(window->started + window_ - now);
+}
+
+void RateLimiter::record_failure(Database& db, const std::string& key, TimePoint now) const {
+  write_now(db, [&] {
+    const auto window = window_of(db, key, now);
+    const Window counted = window ? Window{window->started, window->failures + 1} : Window{now, 1};
+    db.execute(
+        "INSERT INTO failed_attempts (limit_name, attempt_key, window_started, failures) "
+        "VALUES (?, ?, ?, ?) ON CONFLICT (limit_name, attempt_key) DO UPDATE SET "
+        "window_started = excluded.window_started, failures = excluded.failures",
+        {name_, key, iso_time(counted.started), std::int64_t{counted.failures}});
+    // Windows that ended go when a new one starts, so the table holds only
+    // recent keys.
+    if (!window) {
+      db.execute("DELETE FROM failed_attempts WHERE limit_name = ? AND window_started < ?",
+                 {name_, iso_time(now - window_)});
+    }
+  });
+}
+
+void RateLimiter::forget(Database& db, const std::string& key) const {
+  const Params where{name_, key};
+  if (db.query("SELECT 1 FROM failed_attempts WHERE limit_name = ? AND attempt_key = ?", where)
+          .empty()) {
+    return;
   }
-  if (found->second.failures < limit_) return std::nullopt;
-  return std::chrono::ceil<std::chrono::seconds>(ends - now);
-}
-
-void RateLimiter::record_failure(const std::string& key, TimePoint now) {
-  std::lock_guard lock(mutex_);
-  // Forget windows that have ended, so the map holds only recent keys.
-  if (windows_.size() > 100000)
-    std::erase_if(windows_,
-                  [&](const auto& entry) { return now >= entry.second.started + window_; });
-  auto [entry, created] = windows_.try_emplace(key, Window{now, 0});
-  if (!created && now >= entry->second.started + window_) entry->second = Window{now, 0};
-  ++entry->second.failures;
-}
-
-void RateLimiter::forget(const std::string& key) {
-  std::lock_guard lock(mutex_);
-  windows_.erase(key);
+  write_now(db, [&] {
+    db.execute("DELETE FROM failed_attempts WHERE limit_name = ? AND attempt_key = ?", where);
+  });
 }
 
 std::string retry_text(std::chrono::seconds wait) {

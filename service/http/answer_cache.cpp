@@ -4,7 +4,7 @@ namespace tapro {
 
 std::uint64_t AnswerCache::generation_locked(const std::string& business_id) const {
   const auto found = generations_.find(business_id);
-  return found == generations_.end() ? 0 : found->second;
+  return forgotten_all_ + (found == generations_.end() ? 0 : found->second);
 }
 
 std::uint64_t AnswerCache::generation(const std::string& business_id) const {
@@ -47,6 +47,14 @@ void AnswerCache::keep(const std::string& business_id, const std::string& caller
 void AnswerCache::forget_business(const std::string& business_id) {
   const std::lock_guard lock(mutex_);
   ++generations_[business_id];
+}
+
+void AnswerCache::forget_all() {
+  const std::lock_guard lock(mutex_);
+  ++forgotten_all_;
+  entries_.clear();
+  order_.clear();
+  bytes_ = 0;
 }
 
 }  // namespace tapro

@@ -38,6 +38,8 @@ class AnswerCache {
   void keep(const std::string& business_id, const std::string& caller_key, Answer answer,
             std::uint64_t generation);
   void forget_business(const std::string& business_id);
+  // Every business's answers, for when changes may have gone unheard.
+  void forget_all();
 
  private:
   using Order = std::list<std::string>;  // keys, the most recently used first
@@ -56,6 +58,7 @@ class AnswerCache {
   Order order_;
   std::unordered_map<std::string, Entry> entries_;  // by business id, '\n', caller key
   std::unordered_map<std::string, std::uint64_t> generations_;
+  std::uint64_t forgotten_all_ = 0;  // added to every business's generation
 };
 
 }  // namespace tapro

@@ -8,6 +8,7 @@
 #include "businesses/business_records.h"
 #include "http/json.h"
 #include "operators/operator_sessions.h"
+#include "peers/shared_changes.h"
 #include "users/user_fields.h"
 
 namespace tapro {
@@ -20,8 +21,8 @@ Response sign_in(Call& call) {
   const std::string username = body.required_text("username", kMaxUsernameLength);
   const std::string password = body.required_text("password", kMaxPasswordLength, false);
   const std::string address(call.request[kPeerAddressField]);
-  RateLimiter& limiter = call.context.operator_sign_in;
-  if (const auto wait = limiter.blocked_for(address, call.now)) {
+  const RateLimiter& limiter = call.context.operator_sign_in;
+  if (const auto wait = limiter.blocked_for(call.db, address, call.now)) {
     throw ApiError(http::status::too_many_requests,
                    "Too many failed operator sign-ins from this address; " + retry_text(*wait));
   }
@@ -30,7 +31,7 @@ Response sign_in(Call& call) {
   const bool matches = rows.empty() ? (call.context.hasher.verify_nothing(password), false)
                                     : call.context.hasher.verify(rows.front().text(1), password);
   if (!matches) {
-    limiter.record_failure(address, call.now);
+    limiter.record_failure(call.db, address, call.now);
     throw ApiError(http::status::unauthorized, "Invalid user name or password");
   }
   call.begin_write();
@@ -123,8 +124,7 @@ Response update_business(Call& call) {
     if (!*active) {
       // Suspension signs everyone out at once: tokens and open streams.
       revoke_business_tokens(call.db, id);
-      call.after_commit.push_back(
-          [&events = call.context.events, id] { events.close_business(id); });
+      call.share(change::business_ended(id));
     }
   }
   return json_response(http::status::ok, business_json(find_business(call, id)));

@@ -71,9 +71,9 @@ Response save_setting(Call& call) {
 
 Response verify_supervisor_password(Call& call) {
   const std::string password = call.body().required_text("password", kMaxPasswordLength, false);
-  RateLimiter& limiter = call.context.supervisor_checks;
+  const RateLimiter& limiter = call.context.supervisor_checks;
   const std::string limit_key = call.session.business_id + "/" + call.session.user_id;
-  if (const auto wait = limiter.blocked_for(limit_key, call.now)) {
+  if (const auto wait = limiter.blocked_for(call.db, limit_key, call.now)) {
     throw ApiError(http::status::too_many_requests,
                    "Too many wrong supervisor passwords; " + retry_text(*wait));
   }
@@ -84,10 +84,10 @@ Response verify_supervisor_password(Call& call) {
     throw conflict("No supervisor password is set; ask an administrator to set one in Settings");
   }
   if (!call.context.hasher.verify(rows.front().text(0), password)) {
-    limiter.record_failure(limit_key, call.now);
+    limiter.record_failure(call.db, limit_key, call.now);
     throw forbidden("Incorrect password");
   }
-  limiter.forget(limit_key);
+  limiter.forget(call.db, limit_key);
   // The answer carries a secret, so it is never kept for a repeat: a repeat
   // checks the password again and gets a token of its own.
   call.idempotency_key.clear();

@@ -63,6 +63,16 @@ class Database {
   // unless its write is one of a batch committed together, and then never
   // when that commit fails.
   virtual void when_committed(std::function<void()> action) { action(); }
+
+  // A schema statement as this engine spells it (SQLite's spelling in, the
+  // same or its equivalent out).
+  virtual std::string schema_statement(std::string_view statement) const {
+    return std::string(statement);
+  }
+  // Hands `payload` to the other service instances on this database when the
+  // current transaction commits, and never when it rolls back. One process
+  // alone (SQLite) has nobody to tell.
+  virtual void notify_peers(const std::string& /*payload*/) {}
 };
 
 // Commits when `commit()` is called; rolls back when left without it.

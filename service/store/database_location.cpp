@@ -16,4 +16,21 @@ DatabaseLocation parse_database_location(std::string_view text) {
                               "\" is neither sqlite:PATH nor a postgresql:// URL");
 }
 
+std::string shown_location(const DatabaseLocation& location) {
+  if (location.kind == DatabaseLocation::Kind::sqlite) return location.target;
+  std::string shown = location.target;
+  const auto authority = shown.find("://") + 3;
+  const auto at = shown.find('@', authority);
+  const auto colon = shown.find(':', authority);
+  if (at != std::string::npos && colon < at) shown.erase(colon, at - colon);
+  // A password may also come as a parameter: "?password=..." or "&password=...".
+  for (auto found = shown.find("password="); found != std::string::npos;
+       found = shown.find("password=", found + 1)) {
+    if (found == 0 || (shown[found - 1] != '?' && shown[found - 1] != '&')) continue;
+    const auto end = shown.find('&', found);
+    shown.replace(found + 9, end == std::string::npos ? std::string::npos : end - found - 9, "***");
+  }
+  return shown;
+}
+
 }  // namespace tapro

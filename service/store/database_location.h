@@ -16,4 +16,7 @@ struct DatabaseLocation {
 // Throws std::invalid_argument with the accepted forms when `text` is neither.
 DatabaseLocation parse_database_location(std::string_view text);
 
+// The location as it may be shown and logged: a URL without its password.
+std::string shown_location(const DatabaseLocation& location);
+
 }  // namespace tapro

@@ -9,7 +9,7 @@ namespace {
 // Each step is a list of statements. Money is integer hundredths, ids are
 // UUID text, times are UTC ISO 8601 text with a 'T' (so they sort as text),
 // booleans are 0/1 integers: all of it means the same on SQLite and PostgreSQL.
-const std::array<std::vector<std::string_view>, 7> kSteps{{
+const std::array<std::vector<std::string_view>, 8> kSteps{{
     {
         R"(CREATE TABLE plans (
              id TEXT PRIMARY KEY,
@@ -277,12 +277,29 @@ const std::array<std::vector<std::string_view>, 7> kSteps{{
              business_id TEXT PRIMARY KEY,
              version INTEGER NOT NULL))",
     },
+    // Failed sign-ins and password checks, counted per limit and key (a user
+    // name, an address) in the database, so that the limits hold across
+    // restarts and across the instances of one database.
+    {
+        R"(CREATE TABLE failed_attempts (
+             limit_name TEXT NOT NULL,
+             attempt_key TEXT NOT NULL,
+             window_started TEXT NOT NULL,
+             failures INTEGER NOT NULL,
+             PRIMARY KEY (limit_name, attempt_key)))",
+    },
 }};
 
 }  // namespace
 
 int apply_migrations(Database& database) {
-  database.execute("CREATE TABLE IF NOT EXISTS schema_versions (version INTEGER PRIMARY KEY)");
+  {
+    // Inside the write lock: instances that start together create it once.
+    WriteTransaction transaction(database);
+    database.execute(database.schema_statement(
+        "CREATE TABLE IF NOT EXISTS schema_versions (version INTEGER PRIMARY KEY)"));
+    transaction.commit();
+  }
   const Rows current = database.query("SELECT MAX(version) FROM schema_versions");
   int version = static_cast<int>(current.front().integer(0));
   for (; version < static_cast<int>(kSteps.size()); ++version) {
@@ -292,7 +309,7 @@ int apply_migrations(Database& database) {
       continue;
     }
     for (std::string_view statement : kSteps[static_cast<std::size_t>(version)]) {
-      database.execute(std::string(statement));
+      database.execute(database.schema_statement(statement));
     }
     database.execute("INSERT INTO schema_versions (version) VALUES (?)", {version + 1});
     transaction.commit();

@@ -35,6 +35,7 @@ class SavepointView : public Database {
     batch_.execute("RELEASE one_write");
   }
   bool in_transaction() override { return batch_.in_transaction(); }
+  void notify_peers(const std::string& payload) override { batch_.notify_peers(payload); }
   void when_committed(std::function<void()> action) override {
     after_commit_.push_back(std::move(action));
   }

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "auth/password_hasher.h"
-#include "store/sqlite_database.h"
+#include "store/database.h"
 #include "support/test_service.h"
 
 namespace tapro {
@@ -270,7 +270,7 @@ TEST_F(Auth, AccountPasswordsHaveAtLeastEightCharacters) {
 TEST_F(Auth, ASignInRenewsAPasswordHashKeptAtAnotherCost) {
   const auto admin = service_.add_business("Blue Lagoon");
   const auto stored_hash = [&] {
-    return SqliteDatabase(service_.database_path().string())
+    return service_.database()
         .query("SELECT password_hash FROM users WHERE id = ?", {admin.id})
         .front()
         .text(0);

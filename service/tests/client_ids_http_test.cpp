@@ -8,7 +8,7 @@
 #include <set>
 
 #include "api/ids.h"
-#include "store/sqlite_database.h"
+#include "store/database.h"
 #include "support/counter_fixture.h"
 #include "support/event_stream.h"
 
@@ -96,7 +96,7 @@ class ClientIds : public testing::CounterFixture, public ::testing::WithParamInt
 
   // Everything a create could change: rows, tab totals and states, stock.
   std::vector<std::int64_t> footprint() {
-    const Row row = SqliteDatabase(service_.database_path().string())
+    const Row row = service_.database()
                         .query(
                             "SELECT (SELECT COUNT(*) FROM customers), (SELECT COUNT(*) FROM tabs), "
                             "(SELECT COUNT(*) FROM tabs WHERE status = 'open'), "

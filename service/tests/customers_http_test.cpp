@@ -2,7 +2,7 @@
 // defaults of the quick-add form, and what a deletion may not break.
 #include <gtest/gtest.h>
 
-#include "store/sqlite_database.h"
+#include "store/database.h"
 #include "support/test_service.h"
 
 namespace tapro {
@@ -125,8 +125,7 @@ TEST_F(Customers, OneWithAnOpenTabIsKeptAndClosedTabsKeepTheirCustomer) {
   EXPECT_EQ(service_.call(http::verb::delete_, "/customers/" + id, admin_.token).result(),
             http::status::ok);
   EXPECT_EQ(list(admin_).size(), 0u);
-  const Rows tabs = SqliteDatabase(service_.database_path().string())
-                        .query("SELECT customer_id FROM tabs WHERE id = 'tab-open'");
+  const Rows tabs = service_.database().query("SELECT customer_id FROM tabs WHERE id = 'tab-open'");
   ASSERT_EQ(tabs.size(), 1u);
   EXPECT_EQ(tabs[0].text(0), id);
 }

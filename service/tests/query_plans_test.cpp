@@ -8,7 +8,7 @@
 #include <regex>
 #include <set>
 
-#include "store/sqlite_database.h"
+#include "store/database.h"
 #include "support/counter_fixture.h"
 
 namespace tapro {
@@ -55,9 +55,9 @@ class QueryPlans : protected StatementLog, public testing::CounterFixture {
  protected:
   // The plan's lines, one text.
   std::string plan_of(const std::string& sql) {
-    SqliteDatabase database(service_.database_path().string());
     std::string plan;
-    for (const Row& row : database.query("EXPLAIN QUERY PLAN " + sql)) plan += row.text(3) + "\n";
+    for (const Row& row : service_.database().query("EXPLAIN QUERY PLAN " + sql))
+      plan += row.text(3) + "\n";
     return plan;
   }
 

@@ -5,7 +5,7 @@
 
 #include "auth/tokens.h"
 #include "settings/approvals.h"
-#include "store/sqlite_database.h"
+#include "store/database.h"
 #include "support/test_service.h"
 
 namespace tapro {
@@ -88,7 +88,7 @@ TEST_F(Settings, TheSupervisorPasswordNeverLeavesTheService) {
   EXPECT_EQ(list.back(), nlohmann::json({{"key", "supervisorPasswordSet"}, {"value", "true"}}));
 
   // Stored only as an argon2id hash.
-  SqliteDatabase database(service_.database_path().string());
+  Database& database = service_.database();
   const Rows rows = database.query("SELECT password_hash FROM supervisor_passwords");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_TRUE(rows.front().text(0).starts_with("$argon2id$"));
@@ -109,7 +109,7 @@ TEST_F(Settings, VerifyingThePasswordGivesASingleUseApproval) {
   ASSERT_EQ(right.result(), http::status::ok);
   const std::string approval = json_of(right)["approval_token"];
 
-  SqliteDatabase database(service_.database_path().string());
+  Database& database = service_.database();
   const TimePoint now = std::chrono::system_clock::now();
   EXPECT_FALSE(consume_approval(database, "another-business", approval, now));
   EXPECT_TRUE(consume_approval(database, admin_.business_id, approval, now));
@@ -134,7 +134,7 @@ TEST_F(Settings, AnApprovalIsNeverKeptForARepeatWithTheSameKey) {
     approvals.insert(json_of(answer)["approval_token"].get<std::string>());
   }
   EXPECT_EQ(approvals.size(), 2u);
-  SqliteDatabase database(service_.database_path().string());
+  Database& database = service_.database();
   EXPECT_TRUE(database.query("SELECT 1 FROM idempotent_answers").empty());
 }
 

@@ -51,5 +51,20 @@ TEST(DatabaseLocation, AcceptsSqlitePathsAndPostgresUrls) {
   }
 }
 
+TEST(DatabaseLocation, IsShownWithoutItsPassword) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"sqlite:var/tapro.db", "var/tapro.db"},
+      {"postgresql://tapro:s3cret@db.example:5432/tapro",
+       "postgresql://tapro@db.example:5432/tapro"},
+      {"postgresql://db.example:5432/tapro", "postgresql://db.example:5432/tapro"},
+      {"postgresql:///tapro?host=/run/pg&password=s3cret&user=tapro",
+       "postgresql:///tapro?host=/run/pg&password=***&user=tapro"},
+      {"postgresql:///tapro?password=s3cret", "postgresql:///tapro?password=***"},
+  };
+  for (const auto& [text, shown] : cases) {
+    EXPECT_EQ(shown_location(parse_database_location(text)), shown) << text;
+  }
+}
+
 }  // namespace
 }  // namespace tapro

@@ -1,4 +1,4 @@
-// Writes committed together on a real SQLite file: writes queued meanwhile
+// Writes committed together on a real database: writes queued meanwhile
 // share one commit, a failed write is undone alone, and nobody is told of a
 // write, nor runs its after-commit work, before its commit is done; a batch
 // whose commit fails tells every write and leaves nothing behind.
@@ -10,8 +10,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "store/sqlite_database.h"
-#include "support/temporary_folder.h"
+#include "support/test_database.h"
 
 namespace tapro {
 namespace {
@@ -19,12 +18,12 @@ namespace {
 class WriteBatches : public ::testing::Test {
  protected:
   WriteBatches() {
-    SqliteDatabase setup(path_);
-    setup.execute("CREATE TABLE tabs (id TEXT PRIMARY KEY)");
-    setup.execute(
+    const auto setup = database_.open();
+    setup->execute("CREATE TABLE tabs (id TEXT PRIMARY KEY)");
+    setup->execute(
         "CREATE TABLE lines (n INTEGER, tab_id TEXT REFERENCES tabs (id) "
         "DEFERRABLE INITIALLY DEFERRED)");
-    setup.execute("INSERT INTO tabs (id) VALUES ('ann')");
+    setup->execute("INSERT INTO tabs (id) VALUES ('ann')");
   }
 
   // A write of line `n` in a transaction of its own, as a route opens one.
@@ -39,11 +38,10 @@ class WriteBatches : public ::testing::Test {
   }
 
   std::int64_t committed_lines() {
-    return SqliteDatabase(path_).query("SELECT COUNT(*) FROM lines").front().integer(0);
+    return database_.open()->query("SELECT COUNT(*) FROM lines").front().integer(0);
   }
 
-  testing::TemporaryFolder folder_;
-  std::string path_ = (folder_.path() / "batches.db").string();
+  testing::TestDatabase database_;
 };
 
 TEST_F(WriteBatches, WritesQueuedMeanwhileShareOneCommitAndAFailedOneIsUndoneAlone) {
@@ -52,7 +50,7 @@ TEST_F(WriteBatches, WritesQueuedMeanwhileShareOneCommitAndAFailedOneIsUndoneAlo
   std::promise<void> queued;
   std::vector<std::promise<void>> told(6);
   {
-    WriteBatcher batcher(std::make_unique<SqliteDatabase>(path_));
+    WriteBatcher batcher(database_.open());
     // The first write holds its batch open until the others are queued.
     batcher.submit(
         [&, first = line(0)](Database& db) {
@@ -79,8 +77,8 @@ TEST_F(WriteBatches, WritesQueuedMeanwhileShareOneCommitAndAFailedOneIsUndoneAlo
   // first already saw all of them, less the one that failed.
   for (int n = 1; n < 6; ++n) EXPECT_EQ(seen_when_told[n], 5) << n;
   EXPECT_EQ(committed_lines(), 5);
-  EXPECT_EQ(
-      SqliteDatabase(path_).query("SELECT COUNT(*) FROM lines WHERE n = 3").front().integer(0), 0);
+  EXPECT_EQ(database_.open()->query("SELECT COUNT(*) FROM lines WHERE n = 3").front().integer(0),
+            0);
 }
 
 TEST_F(WriteBatches, ABatchWhoseCommitFailsTellsEveryWriteAndLeavesNothing) {
@@ -102,7 +100,7 @@ TEST_F(WriteBatches, ABatchWhoseCommitFailsTellsEveryWriteAndLeavesNothing) {
   std::vector<std::exception_ptr> outcomes(writes.size());
   std::vector<std::promise<void>> told(writes.size());
   {
-    WriteBatcher batcher(std::make_unique<SqliteDatabase>(path_));
+    WriteBatcher batcher(database_.open());
     for (std::size_t n = 0; n < writes.size(); ++n) {
       batcher.submit(writes[n], [&, n](std::exception_ptr outcome) {
         outcomes[n] = outcome;

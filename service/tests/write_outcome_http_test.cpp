@@ -1,7 +1,7 @@
 // What a write leaves behind, whatever its handler does: only a 2xx answer
 // commits and runs the after-commit work; a refusal, answered or thrown,
 // leaves no row and no event, whether the write commits alone or in a batch
-// with others. Routes of test handlers over real HTTP on a real SQLite file.
+// with others. Routes of test handlers over real HTTP on a real database.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,19 +9,16 @@
 #include "api/api_error.h"
 #include "api/routes.h"
 #include "http/json.h"
-#include "store/sqlite_database.h"
 #include "support/http_client.h"
 #include "support/running_server.h"
-#include "support/temporary_folder.h"
+#include "support/test_database.h"
 
 namespace tapro {
 namespace {
 
 class WriteOutcomes : public ::testing::TestWithParam<bool> {
  protected:
-  WriteOutcomes() { SqliteDatabase(database_path()).execute("CREATE TABLE notes (text TEXT)"); }
-
-  std::string database_path() const { return (folder_.path() / "writes.db").string(); }
+  WriteOutcomes() { database_.open()->execute("CREATE TABLE notes (text TEXT)"); }
 
   // A route at `path` whose handler writes a note and queues after-commit
   // work before it ends the way `end` says.
@@ -40,18 +37,16 @@ class WriteOutcomes : public ::testing::TestWithParam<bool> {
   }
 
   std::int64_t notes_of(const std::string& path) {
-    return SqliteDatabase(database_path())
-        .query("SELECT COUNT(*) FROM notes WHERE text = ?", {path})
+    return database_.open()
+        ->query("SELECT COUNT(*) FROM notes WHERE text = ?", {path})
         .at(0)
         .integer(0);
   }
 
-  testing::TemporaryFolder folder_;
+  testing::TestDatabase database_;
   asio::io_context io_;
-  WorkerPool pool_{
-      1, [this] { return std::make_unique<SqliteDatabase>(database_path()); },
-      GetParam() ? std::make_unique<WriteBatcher>(std::make_unique<SqliteDatabase>(database_path()))
-                 : nullptr};
+  WorkerPool pool_{1, [this] { return database_.open(); },
+                   GetParam() ? std::make_unique<WriteBatcher>(database_.open()) : nullptr};
   EventHub events_{io_, std::chrono::seconds(15), system_clock()};
   ServiceContext context_{pool_, events_, HashCost::lowest_for_tests(), system_clock()};
   Router router_;

@@ -4,6 +4,7 @@
 #include "api/record_ids.h"
 #include "api/routes.h"
 #include "http/json.h"
+#include "peers/shared_changes.h"
 #include "plans/plan_limits.h"
 #include "users/user_fields.h"
 
@@ -44,9 +45,7 @@ void require_an_administrator(Call& call) {
 void end_other_sign_ins(Call& call, const std::string& user_id) {
   const std::string kept = user_id == call.session.user_id ? call.session.sign_in_id : "";
   revoke_other_sign_ins(call.db, user_id, kept);
-  call.after_commit.push_back([&events = call.context.events, user_id, kept] {
-    events.close_other_sign_ins(user_id, kept);
-  });
+  call.share(change::other_sign_ins_ended(user_id, kept));
 }
 
 Response list_users(Call& call) {
@@ -119,7 +118,7 @@ Response delete_user(Call& call) {
   revoke_user_tokens(call.db, id);
   call.db.execute("DELETE FROM users WHERE business_id = ? AND id = ?",
                   {call.session.business_id, id});
-  call.after_commit.push_back([&events = call.context.events, id] { events.close_user(id); });
+  call.share(change::user_ended(id));
   return json_response(http::status::ok, {{"message", "User deleted"}});
 }
 

@@ -1,7 +1,7 @@
 #include "support/counter_fixture.h"
 
 #include "api/ids.h"
-#include "store/sqlite_database.h"
+#include "store/database.h"
 
 namespace tapro::testing {
 
@@ -27,16 +27,12 @@ std::string CounterFixture::seed_drink(const std::string& name, std::int64_t pri
 }
 
 std::int64_t CounterFixture::stock_of(const std::string& drink_id) {
-  const Rows rows = SqliteDatabase(service_.database_path().string())
-                        .query("SELECT stock FROM drinks WHERE id = ?", {drink_id});
+  const Rows rows = service_.database().query("SELECT stock FROM drinks WHERE id = ?", {drink_id});
   return rows.at(0).integer(0);
 }
 
 std::int64_t CounterFixture::count_rows(const std::string& table) {
-  return SqliteDatabase(service_.database_path().string())
-      .query("SELECT COUNT(*) FROM " + table)
-      .at(0)
-      .integer(0);
+  return service_.database().query("SELECT COUNT(*) FROM " + table).at(0).integer(0);
 }
 
 void CounterFixture::save_setting(const std::string& key, const std::string& value) {

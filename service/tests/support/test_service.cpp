@@ -4,13 +4,21 @@
 #include "businesses/business_records.h"
 #include "http/json.h"
 #include "operators/first_operator.h"
-#include "store/sqlite_database.h"
 #include "users/user_fields.h"
 
 namespace tapro::testing {
 
-TestService::TestService(ServerLimits limits, StreamLimits streams) {
-  ServiceConfig config{.database_path = database_path().string(),
+TestService::TestService(ServerLimits limits, StreamLimits streams)
+    : TestService(std::make_shared<TestDatabase>(), limits, streams) {}
+
+std::unique_ptr<TestService> TestService::another_instance() {
+  return std::unique_ptr<TestService>(new TestService(database_, {}, {}));
+}
+
+TestService::TestService(std::shared_ptr<TestDatabase> database, ServerLimits limits,
+                         StreamLimits streams)
+    : database_(std::move(database)) {
+  ServiceConfig config{.database = database_location(),
                        .allowed_origins = {"http://localhost:8080"},
                        .hash_cost = HashCost::lowest_for_tests(),
                        .clock =
@@ -37,9 +45,7 @@ Response TestService::call(http::verb method, std::string_view target, const std
   return send_request(port(), method, target, headers, text);
 }
 
-void TestService::execute(const std::string& sql) {
-  SqliteDatabase(database_path().string()).execute(sql);
-}
+void TestService::execute(const std::string& sql) { database().execute(sql); }
 
 std::string TestService::sign_in(const std::string& username, const std::string& password) {
   const Response response =
@@ -53,9 +59,9 @@ std::string TestService::sign_in(const std::string& username, const std::string&
 Account TestService::add_business(const std::string& name, const std::string& plan_id) {
   const std::string business_id = new_uuid();
   {
-    SqliteDatabase database(database_path().string());
     insert_business(
-        database, {business_id, name, "", plan_id.empty() ? std::nullopt : std::optional(plan_id)},
+        database(),
+        {business_id, name, "", plan_id.empty() ? std::nullopt : std::optional(plan_id)},
         iso_time(app_->context().clock()));
   }
   return add_user(business_id, "admin");
@@ -66,8 +72,7 @@ Account TestService::add_user(const std::string& business_id, const std::string&
                   role + "-" + std::to_string(++next_name_) + "-" + new_uuid().substr(0, 8),
                   "secret " + new_uuid().substr(0, 6), ""};
   {
-    SqliteDatabase database(database_path().string());
-    insert_user(database,
+    insert_user(database(),
                 {account.id, business_id, "Name of " + account.username, account.username, "", role,
                  app_->context().hasher.hash(account.password)},
                 iso_time(app_->context().clock()));
@@ -78,17 +83,15 @@ Account TestService::add_user(const std::string& business_id, const std::string&
 
 std::string TestService::add_plan(int max_bars, int max_users) {
   const std::string id = new_uuid();
-  SqliteDatabase(database_path().string())
-      .execute("INSERT INTO plans VALUES ('" + id + "', 'Small', 2900, 'monthly', " +
-               std::to_string(max_bars) + ", " + std::to_string(max_users) +
-               ", 100, 1, 0, '2026-01-01T00:00:00.000Z')");
+  database().execute("INSERT INTO plans VALUES ('" + id + "', 'Small', 2900, 'monthly', " +
+                     std::to_string(max_bars) + ", " + std::to_string(max_users) +
+                     ", 100, 1, 0, '2026-01-01T00:00:00.000Z')");
   return id;
 }
 
 std::string TestService::add_operator(const std::string& username, const std::string& password) {
   {
-    SqliteDatabase database(database_path().string());
-    ensure_first_operator(database, app_->context().hasher, username, password,
+    ensure_first_operator(database(), app_->context().hasher, username, password,
                           app_->context().clock());
   }
   const Response response = call(http::verb::post, "/super-admin/login", "",

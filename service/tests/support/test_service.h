@@ -1,5 +1,5 @@
-// The whole service in-process on a free loopback port and a fresh SQLite
-// file, with the cheapest password hashing, a clock the test moves, and a
+// The whole service in-process on a free loopback port and a fresh database
+// (see TestDatabase), with the cheapest password hashing, a clock the test moves, and a
 // short heartbeat. Helpers seed businesses and accounts straight into the
 // database and sign in over HTTP.
 #pragma once
@@ -10,7 +10,7 @@
 #include "app/service_app.h"
 #include "support/http_client.h"
 #include "support/running_server.h"
-#include "support/temporary_folder.h"
+#include "support/test_database.h"
 
 namespace tapro::testing {
 
@@ -25,10 +25,15 @@ struct Account {
 class TestService {
  public:
   explicit TestService(ServerLimits limits = {}, StreamLimits streams = {});
+  // Another instance of the service on this one's database, as behind a load
+  // balancer (or after a restart, once this one is gone).
+  std::unique_ptr<TestService> another_instance();
 
   unsigned short port() const { return server_->port(); }
   void advance_clock(std::chrono::seconds by) { offset_seconds_ += by.count(); }
-  std::filesystem::path database_path() const { return folder_.path() / "tapro.db"; }
+  const DatabaseLocation& database_location() const { return database_->location(); }
+  // The test's own connection to the service's database.
+  Database& database() { return database_->connection(); }
 
   // A request with an optional bearer token and JSON body.
   Response call(http::verb method, std::string_view target, const std::string& token = "",
@@ -47,11 +52,13 @@ class TestService {
   void publish(const std::string& business_id, const nlohmann::json& event) {
     context().events.publish(business_id, event);
   }
-  // Runs SQL on the service's file, for seeding what no endpoint writes.
+  // Runs SQL on the service's database, for seeding what no endpoint writes.
   void execute(const std::string& sql);
 
  private:
-  TemporaryFolder folder_;
+  TestService(std::shared_ptr<TestDatabase> database, ServerLimits limits, StreamLimits streams);
+
+  std::shared_ptr<TestDatabase> database_;
   std::atomic<std::int64_t> offset_seconds_{0};
   asio::io_context io_;
   std::unique_ptr<ServiceApp> app_;

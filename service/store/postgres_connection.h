@@ -1,0 +1,32 @@
+// One libpq connection, closed with its owner. Opening checks that the server
+// answers; failures name the server's reason, never the URL, which may hold
+// a password.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct pg_conn;
+
+namespace tapro {
+
+class PostgresConnection {
+ public:
+  explicit PostgresConnection(const std::string& url);
+
+  pg_conn* handle() const { return connection_.get(); }
+  bool broken() const;
+  // Connects again with the same settings; throws when the server still
+  // does not answer.
+  void reset();
+  // Runs statements that take no parameters, throwing the server's message.
+  void execute(const std::string& sql);
+
+ private:
+  struct Closer {
+    void operator()(pg_conn* connection) const;
+  };
+  std::unique_ptr<pg_conn, Closer> connection_;
+};
+
+}  // namespace tapro
