@@ -3,11 +3,15 @@
 // customer, add ORDERS drinks to it one at a time and pay it, for SECONDS
 // seconds. Every write carries an Idempotency-Key, as the till's do. Prints
 // order writes per second and the p50 and p99 latency of the order POSTs (the
-// write a busy bar makes most). Given the database file, it then adds orders
+// write a busy bar makes most). Given the SQLite file, it then adds orders
 // from one terminal alone, then from every terminal at once, and prints the
 // WAL pages each order line writes.
 //
-//   TOKEN=<access token> bar_simulation PORT [TERMINALS] [SECONDS] [ORDERS] [DATABASE]
+//   TOKEN=<access token> bar_simulation PORT[,PORT...] [TERMINALS] [SECONDS] [ORDERS]
+//                                        [SQLITE_FILE]
+//
+// Several ports are several instances on one database ("3918,3919"): terminal
+// i talks to the port at i modulo their number.
 //
 // The token comes from the environment so that it never shows in the list of
 // processes.
@@ -217,6 +221,25 @@ double wal_pages_per_order_at_once(std::vector<std::unique_ptr<Connection>>& con
   return static_cast<double>(pages) / static_cast<double>(connections.size() * orders);
 }
 
+// "3918,3919" as {3918, 3919}.
+std::vector<unsigned short> parse_ports(const std::string& text) {
+  std::vector<unsigned short> ports;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const auto comma = std::min(text.find(',', start), text.size());
+    const std::string piece = text.substr(start, comma - start);
+    const bool digits = !piece.empty() && piece.size() <= 5 &&
+                        piece.find_first_not_of("0123456789") == std::string::npos;
+    const int port = digits ? std::stoi(piece) : 0;
+    if (port <= 0 || port > 65535) {
+      throw std::invalid_argument("\"" + text + "\" is not a port or ports like 3918,3919");
+    }
+    ports.push_back(static_cast<unsigned short>(port));
+    start = comma + 1;
+  }
+  return ports;
+}
+
 double percentile(std::vector<double>& values, double fraction) {
   if (values.empty()) return 0;
   const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
@@ -224,10 +247,10 @@ double percentile(std::vector<double>& values, double fraction) {
   return values[at];
 }
 
-int simulate(unsigned short port, const std::string& token, int terminals, int seconds, int orders,
-             const std::string& database) {
+int simulate(const std::vector<unsigned short>& ports, const std::string& token, int terminals,
+             int seconds, int orders, const std::string& database) {
   constexpr double kPrice = 2.5;
-  Connection setup(port, token);
+  Connection setup(ports.front(), token);
   const std::string drink_id = setup.send(http::verb::post, "/drinks",
                                           {{"name", "Simulation Lager"},
                                            {"price", kPrice},
@@ -242,8 +265,8 @@ int simulate(unsigned short port, const std::string& token, int terminals, int s
   }
 
   std::vector<std::unique_ptr<Connection>> connections;
-  for (int n = 0; n < terminals; ++n)
-    connections.push_back(std::make_unique<Connection>(port, token));
+  for (std::size_t n = 0; n < static_cast<std::size_t>(terminals); ++n)
+    connections.push_back(std::make_unique<Connection>(ports[n % ports.size()], token));
   std::vector<TerminalResult> results(static_cast<std::size_t>(terminals));
   std::atomic<bool> stop = false;
   const auto start = Clock::now();
@@ -290,16 +313,16 @@ int simulate(unsigned short port, const std::string& token, int terminals, int s
 int main(int argc, char** argv) {
   const char* token = std::getenv("TOKEN");
   if (argc < 2 || token == nullptr) {
-    std::cerr << "usage: TOKEN=<access token> bar_simulation PORT [TERMINALS] [SECONDS] [ORDERS] "
-                 "[DATABASE]\n";
+    std::cerr << "usage: TOKEN=<access token> bar_simulation PORT[,PORT...] [TERMINALS] [SECONDS] "
+                 "[ORDERS] [SQLITE_FILE]\n";
     return 2;
   }
   const auto number = [&](int index, int fallback) {
     return argc > index ? std::stoi(argv[index]) : fallback;
   };
   try {
-    return tapro::simulate(static_cast<unsigned short>(number(1, 0)), token, number(2, 50),
-                           number(3, 20), number(4, 5), argc > 5 ? argv[5] : "");
+    return tapro::simulate(tapro::parse_ports(argv[1]), token, number(2, 50), number(3, 20),
+                           number(4, 5), argc > 5 ? argv[5] : "");
   } catch (const std::exception& error) {
     std::cerr << "bar_simulation: " << error.what() << "\n";
     return 1;

@@ -1,19 +1,33 @@
-# Sourced by the service benchmarks (run from the repository root): starts a
-# release tapro-service with the demo business on a SQLite file and signs its
-# administrator in.
+# Sourced by the service benchmarks (run from the repository root): starts
+# release tapro-service instances with the demo business on a SQLite file or a
+# PostgreSQL database and signs its administrator in.
 #
-#   start_service PORT DATABASE LOG   sets service_pid, token, business and
-#                                     admin_password; SERVICE_FLAGS adds flags
-#   stop_service                      stops it and waits until it has ended
+#   start_service PORT DATABASE LOG   DATABASE is a SQLite file or a
+#                                     postgresql:// URL; sets service_pid,
+#                                     token, business and admin_password;
+#                                     SERVICE_FLAGS adds flags
+#   start_peer PORT DATABASE LOG      one more instance on the same database;
+#                                     the token works on it too
+#   stop_service                      stops them all and waits until they have ended
 
 release_dir=${TAPRO_RELEASE_DIR:-build/release}
 service_pid=""
+service_pids=()
+
+# Starts an instance in the background; the arguments after the log are flags.
+launch_service() {
+  local port=$1 database=$2 log=$3
+  shift 3
+  [[ "$database" == postgresql://* ]] || database="sqlite:$database"
+  "$release_dir/service/tapro-service" --listen "127.0.0.1:$port" --database "$database" \
+    --operator-password "bench operator" ${SERVICE_FLAGS:-} "$@" >"$log" 2>&1 &
+  service_pids+=($!)
+}
 
 start_service() {
   local port=$1 database=$2 log=$3
-  "$release_dir/service/tapro-service" --listen "127.0.0.1:$port" --database "sqlite:$database" \
-    --operator-password "bench operator" --demo ${SERVICE_FLAGS:-} >"$log" 2>&1 &
-  service_pid=$!
+  launch_service "$port" "$database" "$log" --demo
+  service_pid=${service_pids[-1]}
   for _ in $(seq 100); do
     grep -q "Demo business ready" "$log" 2>/dev/null && break
     sleep 0.1
@@ -27,9 +41,24 @@ start_service() {
   business=$(node -e 'console.log(JSON.parse(process.argv[1]).user.business_id)' "$login")
 }
 
+# Without --demo: on a database that has the demo business it would give its
+# accounts fresh passwords and end their sessions, the token among them.
+start_peer() {
+  local port=$1 database=$2 log=$3
+  launch_service "$port" "$database" "$log"
+  for _ in $(seq 100); do
+    curl -fs -o /dev/null "http://127.0.0.1:$port/health" && return 0
+    sleep 0.1
+  done
+  echo "the instance on port $port did not start; its log:" >&2
+  cat "$log" >&2
+  return 1
+}
+
 stop_service() {
-  [[ -n "$service_pid" ]] || return 0
-  kill "$service_pid" 2>/dev/null || true
-  wait "$service_pid" 2>/dev/null || true
+  local pid
+  for pid in "${service_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${service_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   service_pid=""
+  service_pids=()
 }

@@ -48,6 +48,9 @@ std::optional<std::string> JsonBody::optional_text(const std::string& field,
   if (!value) return std::nullopt;
   if (!value->is_string()) throw wrong_type(field, "text");
   std::string text = value->get<std::string>();
+  if (text.find('\0') != std::string::npos) {
+    throw bad_request("Field " + field + " must not contain the NUL character");
+  }
   if (character_count(text) > max_length) {
     throw bad_request("Field " + field + " is longer than " + std::to_string(max_length) +
                       " characters");

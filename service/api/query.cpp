@@ -11,6 +11,9 @@ std::optional<std::string> query_value(std::string_view target, std::string_view
   if (!encoded) return std::nullopt;
   auto decoded = percent_decode(*encoded);
   if (!decoded) throw bad_request("Query value " + std::string(name) + " is not properly encoded");
+  if (decoded->find('\0') != std::string::npos) {
+    throw bad_request("Query value " + std::string(name) + " must not contain the NUL character");
+  }
   return decoded;
 }
 

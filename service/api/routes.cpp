@@ -188,6 +188,8 @@ Response answer(Call& call, const Handler& handler, Caller caller, const Access&
   } catch (const UniqueViolation&) {
     return json_error(http::status::conflict,
                       "A record with this id or name already exists; choose another");
+  } catch (const UnstorableText& refusal) {
+    return json_error(http::status::bad_request, refusal.what());
   }
 }
 

@@ -44,6 +44,13 @@ class UniqueViolation : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Thrown for text no engine may be given: PostgreSQL ends text at a NUL,
+// and what it stored would not be what was sent.
+class UnstorableText : public std::invalid_argument {
+ public:
+  UnstorableText() : std::invalid_argument("Text must not contain the NUL character") {}
+};
+
 class Database {
  public:
   virtual ~Database() = default;

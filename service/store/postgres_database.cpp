@@ -93,10 +93,7 @@ PostgresDatabase::Result PostgresDatabase::run(const std::string& sql, const Par
   std::vector<const char*> values(params.size(), nullptr);
   for (std::size_t index = 0; index < params.size(); ++index) {
     if (const auto* text = std::get_if<std::string>(&params[index])) {
-      // PostgreSQL text ends at a NUL; refusing it keeps what is stored whole.
-      if (text->find('\0') != std::string::npos) {
-        throw std::invalid_argument("text with a NUL character cannot be stored");
-      }
+      if (text->find('\0') != std::string::npos) throw UnstorableText();
       values[index] = text->c_str();
     } else if (const auto* number = std::get_if<std::int64_t>(&params[index])) {
       texts[index] = std::to_string(*number);

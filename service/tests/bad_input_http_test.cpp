@@ -35,6 +35,8 @@ TEST(BadInput, IsRefusedWithAMessageAndChangesNothing) {
        "Field name is longer than 100"},
       {http::verb::post, "/bars", R"({"name": "A", "location": false})", http::status::bad_request,
        "Field location must be text"},
+      {http::verb::post, "/bars", R"({"name": "Bar\u0000One"})", http::status::bad_request,
+       "Field name must not contain the NUL character"},
       {http::verb::post, "/bars", R"({"name": "A", "id": "main"})", http::status::bad_request,
        "reserved bar id"},
       {http::verb::post, "/bars", R"({"name": "A", "id": "default_bar"})",
@@ -66,6 +68,7 @@ TEST(BadInput, IsRefusedWithAMessageAndChangesNothing) {
       {http::verb::post, "/bars", std::string(70 * 1024, ' '), http::status::payload_too_large,
        "larger than"},
       {http::verb::get, "/audit-logs?bar_id=%zz", "", http::status::bad_request, "bar_id"},
+      {http::verb::get, "/tabs?bar_id=a%00b", "", http::status::bad_request, "NUL"},
   };
   for (const auto& input : cases) {
     const Response response = testing::send_request(
