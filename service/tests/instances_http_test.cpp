@@ -59,6 +59,30 @@ TEST_F(Instances, AnOrderWrittenThroughOneReachesAStreamHeldOnTheOther) {
   EXPECT_EQ(nlohmann::json::parse(*updated)["type"], "tab_updated");
 }
 
+TEST_F(Instances, EventsCrossAgainOnceTheListeningConnectionIsBack) {
+  const std::string lager = seed_drink("Lager", 250, 100);
+  const std::string tab = opened_tab(admin_, seed_customer("Ann"));
+  EventStream stream(other_->port(), admin_.token);
+  ASSERT_EQ(stream.status(), http::status::ok);
+  // The server ends every instance's listening connection, as a restart of
+  // PostgreSQL or a broken network would.
+  ASSERT_GE(service_.database()
+                .query("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                       "WHERE query LIKE 'LISTEN %' AND pid <> pg_backend_pid() "
+                       "AND application_name = current_setting('application_name')")
+                .size(),
+            2u);
+  // What is committed while an instance is away does not reach its streams,
+  // so write until a change arrives.
+  std::optional<std::string> heard;
+  for (int attempt = 0; attempt < 20 && !heard; ++attempt) {
+    ASSERT_EQ(add(admin_, tab, lager).result(), http::status::created);
+    heard = stream.next_data(std::chrono::milliseconds(250));
+  }
+  ASSERT_TRUE(heard);
+  EXPECT_EQ(nlohmann::json::parse(*heard)["type"], "tab_updated");
+}
+
 TEST_F(Instances, OneIdempotencyKeySentToBothAppliesOnce) {
   const std::string lager = seed_drink("Lager", 250, 10);
   const std::string tab = opened_tab(admin_, seed_customer("Ann"));
