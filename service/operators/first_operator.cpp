@@ -11,6 +11,8 @@ std::optional<std::string> ensure_first_operator(Database& database, const Passw
   const std::string chosen = password.empty() ? generate_password() : password;
   const std::string hash = hasher.hash(chosen);
   WriteTransaction transaction(database);
+  // Another instance starting at the same moment may have made it meanwhile.
+  if (!database.query("SELECT 1 FROM operators").empty()) return std::nullopt;
   database.execute(
       "INSERT INTO operators (id, username, password_hash, created_at) VALUES (?, ?, ?, ?)",
       {new_uuid(), username, hash, iso_time(now)});

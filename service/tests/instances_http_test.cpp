@@ -12,6 +12,8 @@
 #include <set>
 #include <thread>
 
+#include "operators/first_operator.h"
+#include "store/open_database.h"
 #include "support/child_process.h"
 #include "support/counter_fixture.h"
 #include "support/event_stream.h"
@@ -238,6 +240,30 @@ TEST_F(Instances, KillingOneMidWriteLosesNoAcknowledgedWrite) {
   EXPECT_GE(orders, static_cast<std::int64_t>(acknowledged.size()));
   EXPECT_EQ(tab_orders(admin_, tab)["tab"]["total_amount"], orders * 2.5);
   EXPECT_EQ(stock_of(lager), 100000 - orders);
+}
+
+// On either store: instances started together make one first operator.
+TEST(StartingTogether, MakesOneFirstOperator) {
+  testing::TestService service;
+  std::vector<std::unique_ptr<Database>> connections;
+  for (int instance = 0; instance < 4; ++instance) {
+    connections.push_back(open_database(service.database_location()));
+  }
+  std::vector<std::thread> starts;
+  std::atomic<int> failures = 0;
+  for (auto& connection : connections) {
+    starts.emplace_back([&, &database = *connection] {
+      try {
+        ensure_first_operator(database, service.context().hasher, "operator",
+                              "chosen operator password", service.context().clock());
+      } catch (const std::exception&) {
+        ++failures;
+      }
+    });
+  }
+  for (auto& start : starts) start.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(service.database().query("SELECT COUNT(*) FROM operators").front().integer(0), 1);
 }
 
 // On either store: what the limits counted is still there after a restart.
