@@ -10,7 +10,7 @@
 namespace tapro {
 namespace {
 
-const std::array<FlagSpec, 10> kFlags{{
+const std::array<FlagSpec, 11> kFlags{{
     {"listen", "TAPRO_LISTEN", "127.0.0.1:3000", "address and port to serve on"},
     {"database", "TAPRO_DATABASE", "sqlite:var/tapro.db",
      "sqlite:PATH for a SQLite file, or a postgresql:// URL"},
@@ -26,6 +26,10 @@ const std::array<FlagSpec, 10> kFlags{{
      "connections open at once (kept below the descriptor limit)"},
     {"max-connections-per-address", "TAPRO_MAX_CONNECTIONS_PER_ADDRESS", "256",
      "connections open at once from one address; 0 for no cap (behind a proxy)"},
+    {"trusted-proxy", "TAPRO_TRUSTED_PROXIES", "",
+     "address of a reverse proxy whose X-Forwarded-For names the client (for the sign-in "
+     "limits per address); repeat for several",
+     true},
     {"max-streams-per-business", "TAPRO_MAX_STREAMS_PER_BUSINESS", "500",
      "live event streams open at once for one business"},
     {"demo", "", "", "create a demo business once and print fresh passwords for its accounts",
@@ -59,6 +63,7 @@ ServiceOptions parse_service_options(int argc, const char* const* argv) {
   options.limits.max_connections = count_of(flags, "max-connections");
   options.limits.max_connections_per_address = count_of(flags, "max-connections-per-address");
   options.streams.per_business = count_of(flags, "max-streams-per-business");
+  options.limits.trusted_proxies = flags.values("trusted-proxy");
   return options;
 }
 

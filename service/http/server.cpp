@@ -4,6 +4,8 @@
 
 #include <iostream>
 
+#include "http/forwarded_address.h"
+
 namespace tapro {
 namespace {
 
@@ -203,7 +205,8 @@ asio::awaitable<void> HttpServer::serve(tcp::socket socket, std::string peer_add
     }
 
     Request request = parser.release();
-    request.set(kPeerAddressField, peer_address);
+    request.set(kPeerAddressField,
+                client_address(peer_address, request["X-Forwarded-For"], limits_.trusted_proxies));
     Reply reply = co_await respond(request);
     if (reply.streamer && request.method() != http::verb::head) {
       co_await stream_body(stream, reply);

@@ -4,7 +4,8 @@
 // the error page before they reach the handler.
 //
 // Every request reaches the handler with the field `kPeerAddressField` set to
-// the client's IP address, replacing any value the client sent.
+// the client's IP address (from X-Forwarded-For when the connection comes
+// from a trusted proxy), replacing any value the client sent.
 //
 // The server's io_context is run by one thread; handlers that block must move
 // their work elsewhere and co_await it.
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "http/message.h"
 
@@ -34,6 +36,8 @@ struct ServerLimits {
   // refuse a connection with a 503 and to open its files.
   std::size_t max_connections = 10'000;
   std::size_t max_connections_per_address = 256;
+  // Proxies whose X-Forwarded-For names the client (http/forwarded_address).
+  std::vector<std::string> trusted_proxies = {};
 };
 
 class HttpServer {

@@ -1,0 +1,23 @@
+#include "http/forwarded_address.h"
+
+#include <algorithm>
+
+#include "http/asio.h"
+
+namespace tapro {
+
+std::string client_address(const std::string& peer_address, std::string_view forwarded_for,
+                           const std::vector<std::string>& trusted_proxies) {
+  if (forwarded_for.empty() ||
+      std::ranges::find(trusted_proxies, peer_address) == trusted_proxies.end()) {
+    return peer_address;
+  }
+  std::string_view last = forwarded_for.substr(forwarded_for.find_last_of(',') + 1);
+  while (!last.empty() && (last.front() == ' ' || last.front() == '\t')) last.remove_prefix(1);
+  while (!last.empty() && (last.back() == ' ' || last.back() == '\t')) last.remove_suffix(1);
+  boost::system::error_code error;
+  const auto address = asio::ip::make_address(std::string(last), error);
+  return error ? peer_address : address.to_string();
+}
+
+}  // namespace tapro
