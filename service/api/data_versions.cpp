@@ -9,7 +9,7 @@ std::int64_t data_version(Database& database, const std::string& business_id) {
 }
 
 void raise_data_version(Database& database, const std::string& business_id) {
-  database.execute(
+  database.execute_unread(
       "INSERT INTO data_versions (business_id, version) VALUES (?, 1) "
       "ON CONFLICT (business_id) DO UPDATE SET version = data_versions.version + 1",
       {business_id});

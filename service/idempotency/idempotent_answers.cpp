@@ -65,11 +65,11 @@ std::optional<Response> kept_answer(Database& database, KeyOwner owner, const st
 void keep_answer(Database& database, KeyOwner owner, const std::string& key, const Request& request,
                  const Response& response, TimePoint now) {
   if (sweep_due(now)) {
-    database.execute("DELETE FROM idempotent_answers WHERE created_at <= ?",
-                     {iso_time(now - kKeepFor)});
+    database.execute_unread("DELETE FROM idempotent_answers WHERE created_at <= ?",
+                            {iso_time(now - kKeepFor)});
   }
   // An expired answer of the same key gives way to this one.
-  database.execute(
+  database.execute_unread(
       "INSERT INTO idempotent_answers (business_id, idempotency_key, method, path, status, body, "
       "created_at, user_id, request_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
       "ON CONFLICT (business_id, idempotency_key) DO UPDATE SET method = excluded.method, "

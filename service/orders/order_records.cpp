@@ -36,12 +36,13 @@ ClaimedId claim_order_id(Call& call, const JsonBody& body, const std::string& ta
 void insert_order(Call& call, Order& order) {
   order.created_by = call.session.user_id;
   order.created_at = call.now_text();
-  call.db.execute(sql_of({"INSERT INTO orders (business_id, ", kOrderColumns,
-                          ", created_by_name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"}),
-                  {call.session.business_id, order.id, order.tab_id, std::int64_t{order.walk_in},
-                   order.drink_id, order.drink_name, order.quantity, order.unit_price_cents,
-                   text_or_null(order.payment_method), text_or_null(order.bar_id), order.created_by,
-                   order.created_at, call.session.name});
+  call.db.execute_unread(
+      sql_of({"INSERT INTO orders (business_id, ", kOrderColumns,
+              ", created_by_name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"}),
+      {call.session.business_id, order.id, order.tab_id, std::int64_t{order.walk_in},
+       order.drink_id, order.drink_name, order.quantity, order.unit_price_cents,
+       text_or_null(order.payment_method), text_or_null(order.bar_id), order.created_by,
+       order.created_at, call.session.name});
 }
 
 nlohmann::json order_json(const Order& order) {

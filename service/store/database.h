@@ -58,6 +58,12 @@ class Database {
   virtual Rows query(const std::string& sql, const Params& params = {}) = 0;
   // Runs a statement that returns no rows; answers how many rows it changed.
   virtual std::int64_t execute(const std::string& sql, const Params& params = {}) = 0;
+  // Runs a statement whose answer nobody reads. It may be sent together with
+  // the next statement that is read, and its failure is then that
+  // statement's (or the commit's): use it only inside a transaction.
+  virtual void execute_unread(const std::string& sql, const Params& params = {}) {
+    execute(sql, params);
+  }
 
   // A writing transaction takes the write lock at its start, so two writers
   // never both read a value and then both change it.

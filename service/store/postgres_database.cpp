@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <memory>
+#include <optional>
 #include <regex>
 #include <stdexcept>
 
@@ -67,27 +68,49 @@ std::string numbered_placeholders(std::string_view sql) {
   return numbered;
 }
 
-PostgresDatabase::PostgresDatabase(const std::string& url) : connection_(url) {}
+namespace {
 
-const std::string& PostgresDatabase::prepared_name(const std::string& sql) {
-  if (const auto found = statements_.find(sql); found != statements_.end()) return found->second;
-  const std::string name = "s" + std::to_string(statements_.size() + 1);
-  Result prepared{{PQprepare(connection_.handle(), name.c_str(), numbered_placeholders(sql).c_str(),
-                             0, nullptr),
-                   &PQclear}};
-  if (PQresultStatus(prepared.handle.get()) != PGRES_COMMAND_OK) {
-    throw std::runtime_error("database error: " + server_reason(connection_.handle()) +
-                             " in: " + sql.substr(0, 80));
-  }
-  return statements_.emplace(sql, name).first->second;
+// A failure the server reported, as the exception the callers expect.
+[[noreturn]] void throw_failure(const PGresult* result, const std::string& sql) {
+  std::string reason = PQresultErrorMessage(result);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+  const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+  if (state && std::string_view(state) == "23505") throw UniqueViolation(reason);
+  throw std::runtime_error("database error: " + reason + " in: " + sql.substr(0, 80));
 }
 
-PostgresDatabase::Result PostgresDatabase::run(const std::string& sql, const Params& params) {
-  // A connection the server dropped is opened again between transactions;
-  // its prepared statements went with it.
-  if (connection_.broken() && !in_transaction()) {
-    statements_.clear();
-    connection_.reset();
+bool failed(const PGresult* result) {
+  const ExecStatusType status = PQresultStatus(result);
+  return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK;
+}
+
+}  // namespace
+
+PostgresDatabase::PostgresDatabase(const std::string& url) : connection_(url) {
+  if (!PQenterPipelineMode(connection_.handle())) {
+    throw std::runtime_error("cannot use PostgreSQL's pipeline mode: " +
+                             server_reason(connection_.handle()));
+  }
+}
+
+// A connection the server dropped is opened again between transactions; its
+// prepared statements and unread answers went with it.
+void PostgresDatabase::reopen_if_broken() {
+  if (!connection_.broken()) return;
+  statements_.clear();
+  unread_.clear();
+  poisoned_ = false;
+  connection_.reset();
+  if (!PQenterPipelineMode(connection_.handle())) {
+    throw std::runtime_error("cannot use PostgreSQL's pipeline mode: " +
+                             server_reason(connection_.handle()));
+  }
+}
+
+void PostgresDatabase::send(const std::string& sql, const Params& params) {
+  if (poisoned_) {
+    throw std::runtime_error(
+        "database error: a statement sent earlier in this transaction failed; it is undone whole");
   }
   std::vector<std::string> texts(params.size());
   std::vector<const char*> values(params.size(), nullptr);
@@ -100,16 +123,76 @@ PostgresDatabase::Result PostgresDatabase::run(const std::string& sql, const Par
       values[index] = texts[index].c_str();
     }
   }
-  const std::string& name = prepared_name(sql);
-  Result result{{PQexecPrepared(connection_.handle(), name.c_str(), static_cast<int>(values.size()),
-                                values.data(), nullptr, nullptr, 0),
-                 &PQclear}};
-  const ExecStatusType status = PQresultStatus(result.handle.get());
-  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
-  const char* state = PQresultErrorField(result.handle.get(), PG_DIAG_SQLSTATE);
-  const std::string reason = server_reason(connection_.handle());
-  if (state && std::string_view(state) == "23505") throw UniqueViolation(reason);
-  throw std::runtime_error("database error: " + reason + " in: " + sql.substr(0, 80));
+  PGconn* handle = connection_.handle();
+  auto [found, is_new] = statements_.try_emplace(sql, "s" + std::to_string(++statements_made_));
+  if (is_new) {
+    if (!PQsendPrepare(handle, found->second.c_str(), numbered_placeholders(sql).c_str(), 0,
+                       nullptr)) {
+      statements_.erase(found);
+      throw std::runtime_error("database error: " + server_reason(handle));
+    }
+    unread_.push_back({sql, true});
+  }
+  if (!PQsendQueryPrepared(handle, found->second.c_str(), static_cast<int>(values.size()),
+                           values.data(), nullptr, nullptr, 0)) {
+    throw std::runtime_error("database error: " + server_reason(handle));
+  }
+  unread_.push_back({sql, false});
+}
+
+PostgresDatabase::Result PostgresDatabase::read_through_sync() {
+  PGconn* handle = connection_.handle();
+  if (!PQpipelineSync(handle)) {
+    throw std::runtime_error("database error: " + server_reason(handle));
+  }
+  // One answer per statement sent, in order, each followed by a null; then
+  // the sync. A statement after a failure answers PGRES_PIPELINE_ABORTED.
+  std::vector<Result> answers;
+  int nulls_in_a_row = 0;
+  for (;;) {
+    Result answer{{PQgetResult(handle), &PQclear}};
+    if (!answer.handle) {
+      if (++nulls_in_a_row > 1) {
+        unread_.clear();
+        throw std::runtime_error("database error: the connection to PostgreSQL was lost");
+      }
+      continue;
+    }
+    nulls_in_a_row = 0;
+    if (PQresultStatus(answer.handle.get()) == PGRES_PIPELINE_SYNC) break;
+    answers.push_back(std::move(answer));
+  }
+  std::deque<Sent> sent;
+  sent.swap(unread_);
+  if (answers.size() != sent.size()) {
+    throw std::runtime_error("database error: PostgreSQL answered " +
+                             std::to_string(answers.size()) + " statements of " +
+                             std::to_string(sent.size()));
+  }
+  std::optional<std::size_t> failure;
+  for (std::size_t index = 0; index < answers.size(); ++index) {
+    const PGresult* answer = answers[index].handle.get();
+    const bool skipped = PQresultStatus(answer) == PGRES_PIPELINE_ABORTED;
+    // A statement whose preparation failed or was skipped is prepared again
+    // next time.
+    if (sent[index].preparing && (skipped || failed(answer))) statements_.erase(sent[index].sql);
+    if (!skipped && failed(answer) && !failure) failure = index;
+  }
+  if (failure) {
+    const std::size_t last = sent.size() - 1;
+    const bool the_last_ones =
+        *failure == last || (*failure + 1 == last && sent[*failure].preparing);
+    if (!the_last_ones) poisoned_ = true;
+    throw_failure(answers[*failure].handle.get(), sent[*failure].sql);
+  }
+  if (answers.empty()) throw std::runtime_error("database error: no answer from PostgreSQL");
+  return std::move(answers.back());
+}
+
+PostgresDatabase::Result PostgresDatabase::run(const std::string& sql, const Params& params) {
+  if (!in_transaction()) reopen_if_broken();
+  send(sql, params);
+  return read_through_sync();
 }
 
 Rows PostgresDatabase::query(const std::string& sql, const Params& params) {
@@ -136,38 +219,40 @@ std::int64_t PostgresDatabase::execute(const std::string& sql, const Params& par
   return *changed ? std::stoll(changed) : 0;
 }
 
+void PostgresDatabase::execute_unread(const std::string& sql, const Params& params) {
+  if (!in_transaction()) reopen_if_broken();
+  send(sql, params);
+}
+
 void PostgresDatabase::begin_write() {
-  if (connection_.broken()) {
-    statements_.clear();
-    connection_.reset();
-  }
-  connection_.execute("BEGIN");
-  try {
-    connection_.execute(std::string(kTakeWriteLock));
-  } catch (...) {
-    rollback();
-    throw;
-  }
+  reopen_if_broken();
+  execute_unread("BEGIN");
+  execute_unread(std::string(kTakeWriteLock));
 }
 
 // PostgreSQL answers COMMIT of a transaction that failed with ROLLBACK and no
 // error; that is a failed write and must not be reported as done.
 void PostgresDatabase::commit() {
-  Result result{{PQexec(connection_.handle(), "COMMIT"), &PQclear}};
-  if (PQresultStatus(result.handle.get()) != PGRES_COMMAND_OK) {
-    throw std::runtime_error("database error: " + server_reason(connection_.handle()) +
-                             " in: COMMIT");
-  }
+  const Result result = run("COMMIT", {});
   if (std::string_view(PQcmdStatus(result.handle.get())) != "COMMIT") {
     throw std::runtime_error("database error: the transaction failed and was rolled back");
   }
 }
 
 void PostgresDatabase::rollback() {
-  if (in_transaction()) connection_.execute("ROLLBACK");
+  if (!unread_.empty()) {
+    try {
+      read_through_sync();
+    } catch (const std::exception&) {
+      // The transaction is being undone; what failed in it no longer matters.
+    }
+  }
+  poisoned_ = false;
+  if (in_transaction()) run("ROLLBACK", {});
 }
 
 bool PostgresDatabase::in_transaction() {
+  if (!unread_.empty()) return true;
   const PGTransactionStatusType status = PQtransactionStatus(connection_.handle());
   return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
 }
@@ -179,7 +264,7 @@ std::string PostgresDatabase::schema_statement(std::string_view statement) const
 }
 
 void PostgresDatabase::notify_peers(const std::string& payload) {
-  query("SELECT pg_notify(?, ?)", {std::string(kPeerChannel), payload});
+  execute_unread("SELECT pg_notify(?, ?)", {std::string(kPeerChannel), payload});
 }
 
 }  // namespace tapro

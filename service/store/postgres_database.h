@@ -1,10 +1,16 @@
-// The storage interface on one PostgreSQL connection. Statements are prepared
-// once per connection, their `?` placeholders numbered as PostgreSQL wants.
-// Every writing transaction first takes one advisory lock that all instances
-// share, so writers take turns exactly as they do on SQLite and a handler's
-// read-then-write never races another instance's. Readers never wait on it.
+// The storage interface on one PostgreSQL connection, in pipeline mode.
+// Statements are prepared once per connection, their `?` placeholders
+// numbered as PostgreSQL wants. A statement whose answer nobody reads
+// (execute_unread: savepoints, the data version, kept answers,
+// notifications) is only sent, and goes to the server together with the next
+// statement that is read, so a write costs one round trip per answer it
+// needs. Every writing transaction first takes one advisory lock that all
+// instances share, so writers take turns exactly as they do on SQLite and a
+// handler's read-then-write never races another instance's. Readers never
+// wait on it.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <unordered_map>
 
@@ -22,6 +28,7 @@ class PostgresDatabase : public Database {
 
   Rows query(const std::string& sql, const Params& params = {}) override;
   std::int64_t execute(const std::string& sql, const Params& params = {}) override;
+  void execute_unread(const std::string& sql, const Params& params = {}) override;
   void begin_write() override;
   void commit() override;
   void rollback() override;
@@ -31,11 +38,25 @@ class PostgresDatabase : public Database {
 
  private:
   struct Result;
+  void reopen_if_broken();
+  void send(const std::string& sql, const Params& params);
+  // Sends a sync and reads every answer up to it: the unread statements',
+  // then the last one's, which it answers. Throws the first failure.
+  Result read_through_sync();
   Result run(const std::string& sql, const Params& params);
-  const std::string& prepared_name(const std::string& sql);
 
   PostgresConnection connection_;
-  std::unordered_map<std::string, std::string> statements_;
+  std::unordered_map<std::string, std::string> statements_;  // SQL to prepared name
+  std::uint64_t statements_made_ = 0;                        // names them apart
+  struct Sent {
+    std::string sql;
+    bool preparing;  // its answer is the preparation's, not the statement's
+  };
+  std::deque<Sent> unread_;  // what was sent and not read yet, in order
+  // An unread statement failed. The write it belonged to may already count
+  // as done, so nothing may undo only part of the transaction (a ROLLBACK TO
+  // would reach back past it): the whole transaction has to go.
+  bool poisoned_ = false;
 };
 
 // `sql` with each `?` outside quotes replaced by $1, $2, ...

@@ -21,13 +21,16 @@ class SavepointView : public Database {
   std::int64_t execute(const std::string& sql, const Params& params) override {
     return batch_.execute(sql, params);
   }
+  void execute_unread(const std::string& sql, const Params& params) override {
+    batch_.execute_unread(sql, params);
+  }
   void begin_write() override {
-    batch_.execute("SAVEPOINT one_write");
+    batch_.execute_unread("SAVEPOINT one_write");
     open_ = true;
   }
   void commit() override {
     open_ = false;
-    batch_.execute("RELEASE one_write");
+    batch_.execute_unread("RELEASE one_write");
   }
   void rollback() override {
     open_ = false;

@@ -75,7 +75,7 @@ std::optional<std::string> customer_name(Database& database, const std::string& 
 
 void change_tab_totals(Call& call, const std::string& tab_id, std::int64_t total_change,
                        std::int64_t paid_change) {
-  call.db.execute(
+  call.db.execute_unread(
       "UPDATE tabs SET total_cents = total_cents + ?, paid_cents = paid_cents + ? "
       "WHERE business_id = ? AND id = ?",
       {total_change, paid_change, call.session.business_id, tab_id});

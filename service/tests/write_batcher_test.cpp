@@ -120,5 +120,42 @@ TEST_F(WriteBatches, ABatchWhoseCommitFailsTellsEveryWriteAndLeavesNothing) {
   EXPECT_EQ(committed_lines(), 1);
 }
 
+// A statement whose answer is not read may fail only once its write has
+// ended, when the next write's statement is read. The failed write must not
+// count as done, nor may undoing the next write reach back into it.
+TEST_F(WriteBatches, AnUnreadStatementThatFailsIsNeverToldAsDone) {
+  std::promise<void> queued;
+  const std::vector<WriteBatcher::Write> writes{
+      [&](Database&) { queued.get_future().wait(); },
+      [](Database& db) {
+        WriteTransaction transaction(db);
+        db.execute("INSERT INTO lines (n, tab_id) VALUES (1, 'ann')");
+        db.execute_unread("INSERT INTO tabs (id) VALUES ('ann')");
+        transaction.commit();
+      },
+      line(2),
+  };
+  std::vector<std::exception_ptr> outcomes(writes.size());
+  std::vector<std::promise<void>> told(writes.size());
+  {
+    WriteBatcher batcher(database_.open());
+    for (std::size_t n = 0; n < writes.size(); ++n) {
+      batcher.submit(writes[n], [&, n](std::exception_ptr outcome) {
+        outcomes[n] = outcome;
+        told[n].set_value();
+      });
+    }
+    queued.set_value();
+    for (auto& one : told) one.get_future().wait();
+  }
+  EXPECT_TRUE(outcomes[1]);
+  EXPECT_EQ(database_.open()->query("SELECT COUNT(*) FROM lines WHERE n = 1").front().integer(0),
+            0);
+  // Each write told it is done is there.
+  const std::int64_t second = static_cast<bool>(outcomes[2]) ? 0 : 1;
+  EXPECT_EQ(database_.open()->query("SELECT COUNT(*) FROM lines WHERE n = 2").front().integer(0),
+            second);
+}
+
 }  // namespace
 }  // namespace tapro
