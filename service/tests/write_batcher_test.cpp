@@ -41,6 +41,24 @@ class WriteBatches : public ::testing::Test {
     return database_.open()->query("SELECT COUNT(*) FROM lines").front().integer(0);
   }
 
+  // Submits every write, lets the first go once all are queued (it waits on
+  // `queued`), and answers how each ended.
+  static std::vector<std::exception_ptr> outcomes_of(WriteBatcher& batcher,
+                                                     const std::vector<WriteBatcher::Write>& writes,
+                                                     std::promise<void>& queued) {
+    std::vector<std::exception_ptr> outcomes(writes.size());
+    std::vector<std::promise<void>> told(writes.size());
+    for (std::size_t n = 0; n < writes.size(); ++n) {
+      batcher.submit(writes[n], [&, n](std::exception_ptr outcome) {
+        outcomes[n] = outcome;
+        told[n].set_value();
+      });
+    }
+    queued.set_value();
+    for (auto& one : told) one.get_future().wait();
+    return outcomes;
+  }
+
   testing::TestDatabase database_;
 };
 
@@ -97,18 +115,10 @@ TEST_F(WriteBatches, ABatchWhoseCommitFailsTellsEveryWriteAndLeavesNothing) {
         transaction.commit();
       },
   };
-  std::vector<std::exception_ptr> outcomes(writes.size());
-  std::vector<std::promise<void>> told(writes.size());
+  std::vector<std::exception_ptr> outcomes;
   {
     WriteBatcher batcher(database_.open());
-    for (std::size_t n = 0; n < writes.size(); ++n) {
-      batcher.submit(writes[n], [&, n](std::exception_ptr outcome) {
-        outcomes[n] = outcome;
-        told[n].set_value();
-      });
-    }
-    queued.set_value();
-    for (auto& one : told) one.get_future().wait();
+    outcomes = outcomes_of(batcher, writes, queued);
 
     // The batcher goes on with the next batch.
     std::promise<std::exception_ptr> next;
@@ -135,19 +145,8 @@ TEST_F(WriteBatches, AnUnreadStatementThatFailsIsNeverToldAsDone) {
       },
       line(2),
   };
-  std::vector<std::exception_ptr> outcomes(writes.size());
-  std::vector<std::promise<void>> told(writes.size());
-  {
-    WriteBatcher batcher(database_.open());
-    for (std::size_t n = 0; n < writes.size(); ++n) {
-      batcher.submit(writes[n], [&, n](std::exception_ptr outcome) {
-        outcomes[n] = outcome;
-        told[n].set_value();
-      });
-    }
-    queued.set_value();
-    for (auto& one : told) one.get_future().wait();
-  }
+  WriteBatcher batcher(database_.open());
+  const std::vector<std::exception_ptr> outcomes = outcomes_of(batcher, writes, queued);
   EXPECT_TRUE(outcomes[1]);
   EXPECT_EQ(database_.open()->query("SELECT COUNT(*) FROM lines WHERE n = 1").front().integer(0),
             0);
