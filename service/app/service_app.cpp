@@ -3,7 +3,6 @@
 #include "app/service_handler.h"
 #include "store/migrations.h"
 #include "store/open_database.h"
-#include "store/postgres_database.h"
 #include "store/sqlite_database.h"
 #include "store/write_batcher.h"
 
@@ -11,37 +10,28 @@ namespace tapro {
 
 ServiceApp::ServiceApp(asio::io_context& io, ServiceConfig config) : config_(std::move(config)) {
   apply_migrations(*open_database(config_.database));
-  pool_ = config_.database.kind == DatabaseLocation::Kind::sqlite ? sqlite_workers()
-                                                                  : postgres_workers();
+  const bool sqlite = config_.database.kind == DatabaseLocation::Kind::sqlite;
+  const WorkerPool::ConnectionFactory open_connection =
+      sqlite ? sqlite_connections()
+             : [location = config_.database] { return open_database(location); };
+  pool_ = std::make_unique<WorkerPool>(config_.workers, open_connection,
+                                       std::make_unique<WriteBatcher>(open_connection()));
   events_ = std::make_unique<EventHub>(io, config_.heartbeat, config_.clock, config_.streams);
   context_ = std::make_unique<ServiceContext>(*pool_, *events_, config_.hash_cost, config_.clock);
-  if (config_.database.kind == DatabaseLocation::Kind::postgresql) {
-    peers_ = std::make_unique<PeerListener>(config_.database.target, *context_);
-  }
+  if (!sqlite) peers_ = std::make_unique<PeerListener>(config_.database.target, *context_);
 }
 
 // The workers' writers queue on one in-process lock: under SQLite's busy
 // back-off alone a waiting writer can sleep for seconds while the others keep
-// the file, and fail once its busy timeout runs out.
-std::unique_ptr<WorkerPool> ServiceApp::sqlite_workers() {
+// the file, and fail once its busy timeout runs out. On PostgreSQL the server
+// makes the writers of every instance take turns.
+WorkerPool::ConnectionFactory ServiceApp::sqlite_connections() {
   auto write_lock = std::make_shared<WriteLock>();
   const std::string& path = config_.database.target;
   checkpointer_ = std::make_unique<WalCheckpointer>(path, write_lock);
-  const auto open_connection = [this, write_lock, path] {
+  return [this, write_lock, path] {
     return std::make_unique<SqliteDatabase>(path, write_lock, checkpointer_.get());
   };
-  return std::make_unique<WorkerPool>(config_.workers, open_connection,
-                                      std::make_unique<WriteBatcher>(open_connection()));
-}
-
-// Each worker and the batcher hold a connection of their own; the server
-// makes writers of every instance take turns.
-std::unique_ptr<WorkerPool> ServiceApp::postgres_workers() {
-  const auto open_connection = [url = config_.database.target] {
-    return std::make_unique<PostgresDatabase>(url);
-  };
-  return std::make_unique<WorkerPool>(config_.workers, open_connection,
-                                      std::make_unique<WriteBatcher>(open_connection()));
 }
 
 HttpServer::Handler ServiceApp::handler() {

@@ -35,8 +35,7 @@ class ServiceApp {
   void stop() { events_->close_all(); }
 
  private:
-  std::unique_ptr<WorkerPool> sqlite_workers();
-  std::unique_ptr<WorkerPool> postgres_workers();
+  WorkerPool::ConnectionFactory sqlite_connections();
 
   ServiceConfig config_;
   // Before the pool: its connections report their commits to it until the end.

@@ -3,10 +3,10 @@
 namespace tapro {
 namespace {
 
-// Runs `write` in a transaction of its own unless one is already open.
+// Runs `write` in a transaction of its own, which commits whatever the
+// request that called it does next.
 template <typename Write>
 void write_now(Database& db, Write write) {
-  if (db.in_transaction()) return write();
   WriteTransaction transaction(db);
   write();
   transaction.commit();

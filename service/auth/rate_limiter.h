@@ -21,8 +21,9 @@ class RateLimiter {
   // How long until `key` may try again; nothing when it may try now.
   std::optional<std::chrono::seconds> blocked_for(Database& db, const std::string& key,
                                                   TimePoint now) const;
-  // Commits at once, in a transaction of its own when none is open: the
-  // request that failed is about to be refused and roll back its own.
+  // Each commits at once, in a transaction of its own, so call them with
+  // none open: the request that failed is about to be refused and roll back
+  // its own.
   void record_failure(Database& db, const std::string& key, TimePoint now) const;
   void forget(Database& db, const std::string& key) const;
 

@@ -30,12 +30,6 @@ std::string lowercase(std::string_view text) {
   return lower;
 }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 std::string gzip(std::string_view text) {
   z_stream stream{};
   if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, kGzipWindow, kMemoryLevel,
@@ -98,10 +92,11 @@ bool admits_coding(std::string_view accept_encoding, std::string_view coding) {
     const std::string_view entry = rest.substr(0, comma);
     rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
     const std::size_t semicolon = entry.find(';');
-    const std::string_view name = trimmed(entry.substr(0, semicolon));
+    const std::string_view name = trimmed_header_value(entry.substr(0, semicolon));
     if (name != coding && name != "*") continue;
-    const std::string_view parameter =
-        semicolon == std::string_view::npos ? "" : trimmed(entry.substr(semicolon + 1));
+    const std::string_view parameter = semicolon == std::string_view::npos
+                                           ? ""
+                                           : trimmed_header_value(entry.substr(semicolon + 1));
     // "q=0", "q=0.0", "q=0.000": refused; any other weight admits it.
     const bool admitted = !parameter.starts_with("q=") ||
                           parameter.substr(2).find_first_not_of("0.") != std::string_view::npos;

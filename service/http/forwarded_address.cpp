@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "http/asio.h"
+#include "http/message.h"
 
 namespace tapro {
 
@@ -12,9 +12,8 @@ std::string client_address(const std::string& peer_address, std::string_view for
       std::ranges::find(trusted_proxies, peer_address) == trusted_proxies.end()) {
     return peer_address;
   }
-  std::string_view last = forwarded_for.substr(forwarded_for.find_last_of(',') + 1);
-  while (!last.empty() && (last.front() == ' ' || last.front() == '\t')) last.remove_prefix(1);
-  while (!last.empty() && (last.back() == ' ' || last.back() == '\t')) last.remove_suffix(1);
+  const std::string_view last =
+      trimmed_header_value(forwarded_for.substr(forwarded_for.find_last_of(',') + 1));
   boost::system::error_code error;
   const auto address = asio::ip::make_address(std::string(last), error);
   return error ? peer_address : address.to_string();

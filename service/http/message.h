@@ -39,4 +39,7 @@ Response make_response(http::status status, std::string_view content_type, std::
 // The request target without its query string and fragment.
 std::string_view target_path(std::string_view target);
 
+// A header list entry without the spaces and tabs HTTP allows around it.
+std::string_view trimmed_header_value(std::string_view value);
+
 }  // namespace tapro

@@ -5,22 +5,23 @@
 #include <stdexcept>
 
 namespace tapro {
-namespace {
 
-std::string reason_of(const PGconn* connection) {
-  std::string reason = connection ? PQerrorMessage(connection) : "out of memory";
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
-  return reason;
+std::string libpq_message(const char* text) {
+  std::string message = text ? text : "";
+  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+  return message;
 }
 
-}  // namespace
+std::string PostgresConnection::error_message() const {
+  return handle() ? libpq_message(PQerrorMessage(handle())) : "out of memory";
+}
 
 void PostgresConnection::Closer::operator()(pg_conn* connection) const { PQfinish(connection); }
 
 PostgresConnection::PostgresConnection(const std::string& url)
     : connection_(PQconnectdb(url.c_str())) {
   if (broken()) {
-    throw std::runtime_error("cannot connect to PostgreSQL: " + reason_of(handle()));
+    throw std::runtime_error("cannot connect to PostgreSQL: " + error_message());
   }
   // Notices (an index that already exists, say) are not errors; they would
   // only clutter the service's output.
@@ -35,7 +36,7 @@ bool PostgresConnection::broken() const {
 void PostgresConnection::reset() {
   PQreset(handle());
   if (broken()) {
-    throw std::runtime_error("lost the connection to PostgreSQL: " + reason_of(handle()));
+    throw std::runtime_error("lost the connection to PostgreSQL: " + error_message());
   }
 }
 
@@ -44,7 +45,7 @@ void PostgresConnection::execute(const std::string& sql) {
   const ExecStatusType status = PQresultStatus(result);
   PQclear(result);
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-    throw std::runtime_error("PostgreSQL: " + reason_of(handle()));
+    throw std::runtime_error("PostgreSQL: " + error_message());
   }
 }
 

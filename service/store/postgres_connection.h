@@ -21,6 +21,8 @@ class PostgresConnection {
   void reset();
   // Runs statements that take no parameters, throwing the server's message.
   void execute(const std::string& sql);
+  // libpq's message about what last went wrong on this connection.
+  std::string error_message() const;
 
  private:
   struct Closer {
@@ -28,5 +30,8 @@ class PostgresConnection {
   };
   std::unique_ptr<pg_conn, Closer> connection_;
 };
+
+// A libpq message as one line: libpq ends its messages with a newline.
+std::string libpq_message(const char* text);
 
 }  // namespace tapro

@@ -16,10 +16,24 @@ constexpr std::string_view kTakeWriteLock = "SELECT pg_advisory_xact_lock(7205)"
 // Type numbers of the pg_type catalogue that arrive as integers.
 constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kNumeric = 1700;
 
-std::string server_reason(const PGconn* connection) {
-  std::string reason = PQerrorMessage(connection);
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
-  return reason;
+// `sql` with each `?` outside quotes replaced by $1, $2, ...
+std::string numbered_placeholders(std::string_view sql) {
+  std::string numbered;
+  numbered.reserve(sql.size() + 16);
+  char quote = 0;
+  int next = 0;
+  for (const char c : sql) {
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (c == '?') {
+      numbered += '$' + std::to_string(++next);
+      continue;
+    }
+    numbered += c;
+  }
+  return numbered;
 }
 
 Value cell_value(const PGresult* result, int row, int column) {
@@ -43,37 +57,9 @@ Value cell_value(const PGresult* result, int row, int column) {
   }
 }
 
-}  // namespace
-
-struct PostgresDatabase::Result {
-  std::unique_ptr<PGresult, decltype(&PQclear)> handle{nullptr, &PQclear};
-};
-
-std::string numbered_placeholders(std::string_view sql) {
-  std::string numbered;
-  numbered.reserve(sql.size() + 16);
-  char quote = 0;
-  int next = 0;
-  for (const char c : sql) {
-    if (quote) {
-      if (c == quote) quote = 0;
-    } else if (c == '\'' || c == '"') {
-      quote = c;
-    } else if (c == '?') {
-      numbered += '$' + std::to_string(++next);
-      continue;
-    }
-    numbered += c;
-  }
-  return numbered;
-}
-
-namespace {
-
 // A failure the server reported, as the exception the callers expect.
 [[noreturn]] void throw_failure(const PGresult* result, const std::string& sql) {
-  std::string reason = PQresultErrorMessage(result);
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+  const std::string reason = libpq_message(PQresultErrorMessage(result));
   const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
   if (state && std::string_view(state) == "23505") throw UniqueViolation(reason);
   throw std::runtime_error("database error: " + reason + " in: " + sql.substr(0, 80));
@@ -87,9 +73,13 @@ bool failed(const PGresult* result) {
 }  // namespace
 
 PostgresDatabase::PostgresDatabase(const std::string& url) : connection_(url) {
+  enter_pipeline_mode();
+}
+
+void PostgresDatabase::enter_pipeline_mode() {
   if (!PQenterPipelineMode(connection_.handle())) {
     throw std::runtime_error("cannot use PostgreSQL's pipeline mode: " +
-                             server_reason(connection_.handle()));
+                             connection_.error_message());
   }
 }
 
@@ -101,10 +91,7 @@ void PostgresDatabase::reopen_if_broken() {
   unread_.clear();
   poisoned_ = false;
   connection_.reset();
-  if (!PQenterPipelineMode(connection_.handle())) {
-    throw std::runtime_error("cannot use PostgreSQL's pipeline mode: " +
-                             server_reason(connection_.handle()));
-  }
+  enter_pipeline_mode();
 }
 
 void PostgresDatabase::send(const std::string& sql, const Params& params) {
@@ -129,13 +116,13 @@ void PostgresDatabase::send(const std::string& sql, const Params& params) {
     if (!PQsendPrepare(handle, found->second.c_str(), numbered_placeholders(sql).c_str(), 0,
                        nullptr)) {
       statements_.erase(found);
-      throw std::runtime_error("database error: " + server_reason(handle));
+      throw std::runtime_error("database error: " + connection_.error_message());
     }
     unread_.push_back({sql, true});
   }
   if (!PQsendQueryPrepared(handle, found->second.c_str(), static_cast<int>(values.size()),
                            values.data(), nullptr, nullptr, 0)) {
-    throw std::runtime_error("database error: " + server_reason(handle));
+    throw std::runtime_error("database error: " + connection_.error_message());
   }
   unread_.push_back({sql, false});
 }
@@ -143,15 +130,15 @@ void PostgresDatabase::send(const std::string& sql, const Params& params) {
 PostgresDatabase::Result PostgresDatabase::read_through_sync() {
   PGconn* handle = connection_.handle();
   if (!PQpipelineSync(handle)) {
-    throw std::runtime_error("database error: " + server_reason(handle));
+    throw std::runtime_error("database error: " + connection_.error_message());
   }
   // One answer per statement sent, in order, each followed by a null; then
   // the sync. A statement after a failure answers PGRES_PIPELINE_ABORTED.
   std::vector<Result> answers;
   int nulls_in_a_row = 0;
   for (;;) {
-    Result answer{{PQgetResult(handle), &PQclear}};
-    if (!answer.handle) {
+    Result answer(PQgetResult(handle), &PQclear);
+    if (!answer) {
       if (++nulls_in_a_row > 1) {
         unread_.clear();
         throw std::runtime_error("database error: the connection to PostgreSQL was lost");
@@ -159,7 +146,7 @@ PostgresDatabase::Result PostgresDatabase::read_through_sync() {
       continue;
     }
     nulls_in_a_row = 0;
-    if (PQresultStatus(answer.handle.get()) == PGRES_PIPELINE_SYNC) break;
+    if (PQresultStatus(answer.get()) == PGRES_PIPELINE_SYNC) break;
     answers.push_back(std::move(answer));
   }
   std::deque<Sent> sent;
@@ -171,7 +158,7 @@ PostgresDatabase::Result PostgresDatabase::read_through_sync() {
   }
   std::optional<std::size_t> failure;
   for (std::size_t index = 0; index < answers.size(); ++index) {
-    const PGresult* answer = answers[index].handle.get();
+    const PGresult* answer = answers[index].get();
     const bool skipped = PQresultStatus(answer) == PGRES_PIPELINE_ABORTED;
     // A statement whose preparation failed or was skipped is prepared again
     // next time.
@@ -183,7 +170,7 @@ PostgresDatabase::Result PostgresDatabase::read_through_sync() {
     const bool the_last_ones =
         *failure == last || (*failure + 1 == last && sent[*failure].preparing);
     if (!the_last_ones) poisoned_ = true;
-    throw_failure(answers[*failure].handle.get(), sent[*failure].sql);
+    throw_failure(answers[*failure].get(), sent[*failure].sql);
   }
   if (answers.empty()) throw std::runtime_error("database error: no answer from PostgreSQL");
   return std::move(answers.back());
@@ -197,7 +184,7 @@ PostgresDatabase::Result PostgresDatabase::run(const std::string& sql, const Par
 
 Rows PostgresDatabase::query(const std::string& sql, const Params& params) {
   const Result result = run(sql, params);
-  const PGresult* handle = result.handle.get();
+  const PGresult* handle = result.get();
   const int row_count = PQntuples(handle);
   const int column_count = PQnfields(handle);
   Rows rows;
@@ -215,7 +202,7 @@ Rows PostgresDatabase::query(const std::string& sql, const Params& params) {
 
 std::int64_t PostgresDatabase::execute(const std::string& sql, const Params& params) {
   const Result result = run(sql, params);
-  const char* changed = PQcmdTuples(result.handle.get());
+  const char* changed = PQcmdTuples(result.get());
   return *changed ? std::stoll(changed) : 0;
 }
 
@@ -234,7 +221,7 @@ void PostgresDatabase::begin_write() {
 // error; that is a failed write and must not be reported as done.
 void PostgresDatabase::commit() {
   const Result result = run("COMMIT", {});
-  if (std::string_view(PQcmdStatus(result.handle.get())) != "COMMIT") {
+  if (std::string_view(PQcmdStatus(result.get())) != "COMMIT") {
     throw std::runtime_error("database error: the transaction failed and was rolled back");
   }
 }

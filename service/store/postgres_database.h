@@ -11,11 +11,14 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "store/database.h"
 #include "store/postgres_connection.h"
+
+struct pg_result;
 
 namespace tapro {
 
@@ -37,7 +40,8 @@ class PostgresDatabase : public Database {
   void notify_peers(const std::string& payload) override;
 
  private:
-  struct Result;
+  using Result = std::unique_ptr<pg_result, void (*)(pg_result*)>;
+  void enter_pipeline_mode();
   void reopen_if_broken();
   void send(const std::string& sql, const Params& params);
   // Sends a sync and reads every answer up to it: the unread statements',
@@ -58,8 +62,5 @@ class PostgresDatabase : public Database {
   // would reach back past it): the whole transaction has to go.
   bool poisoned_ = false;
 };
-
-// `sql` with each `?` outside quotes replaced by $1, $2, ...
-std::string numbered_placeholders(std::string_view sql);
 
 }  // namespace tapro

@@ -12,7 +12,7 @@ TestService::TestService(ServerLimits limits, StreamLimits streams)
     : TestService(std::make_shared<TestDatabase>(), limits, streams) {}
 
 std::unique_ptr<TestService> TestService::another_instance() {
-  return std::unique_ptr<TestService>(new TestService(database_, {}, {}));
+  return std::make_unique<TestService>(database_, ServerLimits{}, StreamLimits{});
 }
 
 TestService::TestService(std::shared_ptr<TestDatabase> database, ServerLimits limits,

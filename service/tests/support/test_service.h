@@ -55,9 +55,10 @@ class TestService {
   // Runs SQL on the service's database, for seeding what no endpoint writes.
   void execute(const std::string& sql);
 
- private:
+  // An instance on `database`, which its instances share.
   TestService(std::shared_ptr<TestDatabase> database, ServerLimits limits, StreamLimits streams);
 
+ private:
   std::shared_ptr<TestDatabase> database_;
   std::atomic<std::int64_t> offset_seconds_{0};
   asio::io_context io_;
