@@ -1,20 +1,26 @@
-// The counter under load: TERMINALS terminals of one business, each a thread
-// with its own keep-alive connection, repeatedly open a tab for their own
-// customer, add ORDERS drinks to it one at a time and pay it, for SECONDS
-// seconds. Every write carries an Idempotency-Key, as the till's do. Prints
-// order writes per second and the p50 and p99 latency of the order POSTs (the
-// write a busy bar makes most). Given the SQLite file, it then adds orders
-// from one terminal alone, then from every terminal at once, and prints the
-// WAL pages each order line writes.
+// The counter under load: TERMINALS terminals, each a thread with its own
+// keep-alive connection, repeatedly open a tab for their own customer, add
+// ORDERS drinks to it one at a time and pay it, for SECONDS seconds. Every
+// write carries an Idempotency-Key, as the till's do. Prints order writes per
+// second and the p50 and p99 latency of the order POSTs (the write a busy bar
+// makes most). Given the SQLite file, it then adds orders from one terminal
+// alone, then from every terminal at once, and prints the WAL pages each order
+// line writes; it does so only with one business.
 //
-//   TOKEN=<access token> bar_simulation PORT[,PORT...] [TERMINALS] [SECONDS] [ORDERS]
-//                                        [SQLITE_FILE]
+//   TOKEN=<access token> [BUSINESSES=N OPERATOR_PASSWORD=<password>]
+//     bar_simulation PORT[,PORT...] [TERMINALS] [SECONDS] [ORDERS] [SQLITE_FILE]
 //
-// Several ports are several instances on one database ("3918,3919"): terminal
-// i talks to the port at i modulo their number.
+// TOKEN is that of an administrator of the first business. With BUSINESSES
+// above 1 the operator (signed in as "operator", the service's default name)
+// makes the others and the terminals are dealt out over them all, as a hosted
+// service on one database serves many businesses. Each business has its own
+// drink and its terminals' customers.
 //
-// The token comes from the environment so that it never shows in the list of
-// processes.
+// Several ports are several instances on one database ("3918,3919"); see
+// port_of for which terminal talks to which.
+//
+// The passwords and the token come from the environment so that they never
+// show in the list of processes.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -38,17 +44,23 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Tells this run's keys and names from those of other runs on one database.
+const std::string& run_id() {
+  static const std::string id = std::to_string(Clock::now().time_since_epoch().count());
+  return id;
+}
+
 // Unique in the business across runs on one database.
 std::string next_idempotency_key() {
-  static const auto run = Clock::now().time_since_epoch().count();
   static std::atomic<long> count = 0;
-  return "simulation-" + std::to_string(run) + "-" + std::to_string(++count);
+  return "simulation-" + run_id() + "-" + std::to_string(++count);
 }
 
 // One terminal's connection to the service, kept open between requests.
 class Connection {
  public:
-  Connection(unsigned short port, std::string token) : socket_(io_), token_(std::move(token)) {
+  // Without a token, for the sign-ins.
+  Connection(unsigned short port, std::string token = "") : socket_(io_), token_(std::move(token)) {
     socket_.connect({asio::ip::make_address("127.0.0.1"), port});
     socket_.set_option(tcp::no_delay(true));
   }
@@ -58,7 +70,7 @@ class Connection {
                       const nlohmann::json& body = nullptr) {
     http::request<http::string_body> request{method, target, 11};
     request.set(http::field::host, "127.0.0.1");
-    request.set(http::field::authorization, "Bearer " + token_);
+    if (!token_.empty()) request.set(http::field::authorization, "Bearer " + token_);
     if (method != http::verb::get) request.set("Idempotency-Key", next_idempotency_key());
     if (!body.is_null()) {
       request.set(http::field::content_type, "application/json");
@@ -247,26 +259,88 @@ double percentile(std::vector<double>& values, double fraction) {
   return values[at];
 }
 
-int simulate(const std::vector<unsigned short>& ports, const std::string& token, int terminals,
-             int seconds, int orders, const std::string& database) {
+// A plan with no limit on drinks (999 and above), the only limit the
+// simulation's writes meet; made when there is none, as on a fresh database,
+// with the service's default limits, which are all unlimited.
+std::string plan_without_drink_limit(Connection& console) {
+  for (const auto& plan : console.send(http::verb::get, "/super-admin/plans")) {
+    if (plan["max_drinks"].get<std::int64_t>() >= 999) return plan["id"];
+  }
+  return console.send(http::verb::post, "/super-admin/plans",
+                      {{"name", "Simulation"}, {"price", 0}})["id"];
+}
+
+// An administrator's access token for each of BUSINESSES businesses: TOKEN's
+// business first, then new ones the operator makes, each signed in as its owner.
+std::vector<std::string> business_tokens(unsigned short port, const std::string& token,
+                                         int businesses) {
+  std::vector<std::string> tokens{token};
+  if (businesses <= 1) return tokens;
+  const char* operator_password = std::getenv("OPERATOR_PASSWORD");
+  if (operator_password == nullptr) {
+    throw std::invalid_argument("BUSINESSES above 1 needs OPERATOR_PASSWORD");
+  }
+  const std::string owner_password = "simulation owner";
+  Connection sign_in(port);
+  Connection console(
+      port, sign_in.send(http::verb::post, "/super-admin/login",
+                         {{"username", "operator"}, {"password", operator_password}})["token"]);
+  const std::string plan_id = plan_without_drink_limit(console);
+  for (int n = 2; n <= businesses; ++n) {
+    // User names are unique over all businesses, and the owner's is the e-mail.
+    const std::string owner = "owner-" + run_id() + "-" + std::to_string(n) + "@simulation.test";
+    console.send(http::verb::post, "/super-admin/businesses",
+                 {{"name", "Simulation Bar " + std::to_string(n)},
+                  {"owner_email", owner},
+                  {"owner_password", owner_password},
+                  {"plan_id", plan_id}});
+    tokens.push_back(sign_in
+                         .send(http::verb::post, "/auth/login",
+                               {{"username", owner}, {"password", owner_password}})
+                         .at("access_token"));
+  }
+  return tokens;
+}
+
+// Terminal i works in business i mod BUSINESSES, as the k-th of that business
+// (k = i / BUSINESSES), and talks to port (business + k) mod PORTS. Each
+// business's terminals thus take the ports in turn, and since every business
+// starts the turn at another port, the businesses whose terminals do not
+// divide evenly over the ports leave their extra one on different ports: with
+// 50 terminals over 10 businesses on two instances, each business has 3 on one
+// and 2 on the other, and each instance 25 in all. With one business this is
+// port i mod PORTS.
+std::size_t port_of(std::size_t terminal, std::size_t businesses, std::size_t ports) {
+  return (terminal % businesses + terminal / businesses) % ports;
+}
+
+int simulate(const std::vector<unsigned short>& ports, const std::vector<std::string>& tokens,
+             int terminals, int seconds, int orders, const std::string& database) {
   constexpr double kPrice = 2.5;
-  Connection setup(ports.front(), token);
-  const std::string drink_id = setup.send(http::verb::post, "/drinks",
-                                          {{"name", "Simulation Lager"},
-                                           {"price", kPrice},
-                                           {"category", "Beer"},
-                                           {"stock", 100000000}})["id"];
+  const std::size_t businesses = tokens.size();
+  std::vector<std::unique_ptr<Connection>> setups;
+  std::vector<std::string> drinks;
+  for (const auto& token : tokens) {
+    setups.push_back(std::make_unique<Connection>(ports.front(), token));
+    drinks.push_back(setups.back()->send(http::verb::post, "/drinks",
+                                         {{"name", "Simulation Lager"},
+                                          {"price", kPrice},
+                                          {"category", "Beer"},
+                                          {"stock", 100000000}})["id"]);
+  }
   std::vector<std::string> customers;
-  for (int n = 0; n < terminals; ++n) {
-    customers.push_back(setup.send(http::verb::post, "/customers",
-                                   {{"name", "Terminal " + std::to_string(n + 1)},
-                                    {"trust_level", 1},
-                                    {"max_unpaid_limit", 100}})["id"]);
+  for (std::size_t n = 0; n < static_cast<std::size_t>(terminals); ++n) {
+    customers.push_back(setups[n % businesses]->send(http::verb::post, "/customers",
+                                                     {{"name", "Terminal " + std::to_string(n + 1)},
+                                                      {"trust_level", 1},
+                                                      {"max_unpaid_limit", 100}})["id"]);
   }
 
   std::vector<std::unique_ptr<Connection>> connections;
-  for (std::size_t n = 0; n < static_cast<std::size_t>(terminals); ++n)
-    connections.push_back(std::make_unique<Connection>(ports[n % ports.size()], token));
+  for (std::size_t n = 0; n < static_cast<std::size_t>(terminals); ++n) {
+    connections.push_back(std::make_unique<Connection>(ports[port_of(n, businesses, ports.size())],
+                                                       tokens[n % businesses]));
+  }
   std::vector<TerminalResult> results(static_cast<std::size_t>(terminals));
   std::atomic<bool> stop = false;
   const auto start = Clock::now();
@@ -274,7 +348,7 @@ int simulate(const std::vector<unsigned short>& ports, const std::string& token,
   for (int n = 0; n < terminals; ++n) {
     const auto i = static_cast<std::size_t>(n);
     threads.emplace_back(run_terminal, std::ref(*connections[i]), std::cref(customers[i]),
-                         std::cref(drink_id), kPrice, orders, std::cref(stop),
+                         std::cref(drinks[i % businesses]), kPrice, orders, std::cref(stop),
                          std::ref(results[i]));
   }
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
@@ -297,10 +371,11 @@ int simulate(const std::vector<unsigned short>& ports, const std::string& token,
   std::printf("order writes/s %.0f   order POST p50 %.2f ms   p99 %.2f ms\n",
               static_cast<double>(order_ms.size()) / elapsed, percentile(order_ms, 0.5),
               percentile(order_ms, 0.99));
-  if (!database.empty()) {
+  if (!database.empty() && businesses == 1) {
+    const std::string& drink_id = drinks.front();
     std::printf(
         "WAL pages per order line %.2f from one terminal, %.2f from %d at once\n",
-        wal_pages_per_order(setup, database, customers.front(), drink_id, kPrice, orders),
+        wal_pages_per_order(*setups.front(), database, customers.front(), drink_id, kPrice, orders),
         wal_pages_per_order_at_once(connections, customers, database, drink_id, kPrice, orders),
         terminals);
   }
@@ -313,16 +388,19 @@ int simulate(const std::vector<unsigned short>& ports, const std::string& token,
 int main(int argc, char** argv) {
   const char* token = std::getenv("TOKEN");
   if (argc < 2 || token == nullptr) {
-    std::cerr << "usage: TOKEN=<access token> bar_simulation PORT[,PORT...] [TERMINALS] [SECONDS] "
-                 "[ORDERS] [SQLITE_FILE]\n";
+    std::cerr << "usage: TOKEN=<access token> [BUSINESSES=N OPERATOR_PASSWORD=<password>] "
+                 "bar_simulation PORT[,PORT...] [TERMINALS] [SECONDS] [ORDERS] [SQLITE_FILE]\n";
     return 2;
   }
   const auto number = [&](int index, int fallback) {
     return argc > index ? std::stoi(argv[index]) : fallback;
   };
+  const char* businesses = std::getenv("BUSINESSES");
   try {
-    return tapro::simulate(tapro::parse_ports(argv[1]), token, number(2, 50), number(3, 20),
-                           number(4, 5), argc > 5 ? argv[5] : "");
+    const auto ports = tapro::parse_ports(argv[1]);
+    return tapro::simulate(
+        ports, tapro::business_tokens(ports.front(), token, businesses ? std::stoi(businesses) : 1),
+        number(2, 50), number(3, 20), number(4, 5), argc > 5 ? argv[5] : "");
   } catch (const std::exception& error) {
     std::cerr << "bar_simulation: " << error.what() << "\n";
     return 1;

@@ -9,8 +9,11 @@
 #   start_peer PORT DATABASE LOG      one more instance on the same database;
 #                                     the token works on it too
 #   stop_service                      stops them all and waits until they have ended
+#
+# The operator account, "operator", has the password operator_password.
 
 release_dir=${TAPRO_RELEASE_DIR:-build/release}
+operator_password="bench operator"
 service_pid=""
 service_pids=()
 
@@ -20,7 +23,7 @@ launch_service() {
   shift 3
   [[ "$database" == postgresql://* ]] || database="sqlite:$database"
   "$release_dir/service/tapro-service" --listen "127.0.0.1:$port" --database "$database" \
-    --operator-password "bench operator" ${SERVICE_FLAGS:-} "$@" >"$log" 2>&1 &
+    --operator-password "$operator_password" ${SERVICE_FLAGS:-} "$@" >"$log" 2>&1 &
   service_pids+=($!)
 }
 

@@ -33,7 +33,9 @@ ClaimedId claim_client_made_id(Database& database, const std::string& business_i
   const auto given = given_id(body);
   if (!given) return {new_uuid()};
   // Looked up by id alone (every kind has an index on it), so one query
-  // finds the holder in any business.
+  // finds the holder in any business. Writers of other businesses may be
+  // claiming the same id at this moment: those that name it take turns.
+  database.take_turns_on("client-made id " + *given);
   const std::string parent_column =
       kind.parent_column.empty() ? "''" : std::string(kind.parent_column);
   const Rows holders = database.query(

@@ -149,17 +149,32 @@ Response tagged_read(Call& call, const Handler& handler, const Tagging& tagging)
 // A list read answered where it arrives, without the database: the caller's
 // session and the list as last sent to that caller are both in memory, and
 // nothing of the business changed since. Anything else goes to a worker.
-std::optional<Response> ready_answer(ServiceContext& context, const Request& request,
-                                     const Access& access) {
+// The caller's staff session when it is in memory, read where the request
+// arrives.
+std::optional<Session> cached_session(ServiceContext& context, const Request& request) {
   const std::string token = bearer_token(request[http::field::authorization]);
   if (token.empty() || token.size() > 128) return std::nullopt;
-  const auto session = context.sessions.find(token_hash(token), context.clock());
+  return context.sessions.find(token_hash(token), context.clock());
+}
+
+std::optional<Response> ready_answer(ServiceContext& context, const Request& request,
+                                     const Access& access) {
+  const auto session = cached_session(context, request);
   if (!session || !access.admits(session->role)) return std::nullopt;
   const auto kept = context.list_answers.find(
       session->business_id,
       kept_answer_key(*session, request, chosen_encoding(request[http::field::accept_encoding])));
   if (!kept) return std::nullopt;
   return kept_answer(request, *kept);
+}
+
+// A staff write changes only its own business's rows, and the business of
+// a token never changes: when the session is in memory, the write need not
+// wait for other businesses' writers. Anything else may change any rows.
+std::string writing_business(ServiceContext& context, const Request& request, Caller caller) {
+  if (caller != Caller::staff) return {};
+  const auto session = cached_session(context, request);
+  return session ? session->business_id : std::string();
 }
 
 Response answer(Call& call, const Handler& handler, Caller caller, const Access& access,
@@ -213,7 +228,7 @@ RouteHandler make_route(ServiceContext& context, Caller caller, Access access, H
     // commit with others; one that hashes a password before it opens its
     // transaction would hold up every write of the batch meanwhile.
     if (is_write(request) && writes == Writes::whole_handler) {
-      co_return co_await context.pool.run_write(job);
+      co_return co_await context.pool.run_write(job, writing_business(context, request, caller));
     }
     co_return co_await context.pool.run(job);
   };

@@ -15,7 +15,8 @@ ServiceApp::ServiceApp(asio::io_context& io, ServiceConfig config) : config_(std
       sqlite ? sqlite_connections()
              : [location = config_.database] { return open_database(location); };
   pool_ = std::make_unique<WorkerPool>(config_.workers, open_connection,
-                                       std::make_unique<WriteBatcher>(open_connection()));
+                                       sqlite ? std::make_unique<WriteBatcher>(open_connection())
+                                              : business_writers(open_connection));
   events_ = std::make_unique<EventHub>(io, config_.heartbeat, config_.clock, config_.streams);
   context_ = std::make_unique<ServiceContext>(*pool_, *events_, config_.hash_cost, config_.clock);
   if (!sqlite) peers_ = std::make_unique<PeerListener>(config_.database.target, *context_);
@@ -32,6 +33,16 @@ WorkerPool::ConnectionFactory ServiceApp::sqlite_connections() {
   return [this, write_lock, path] {
     return std::make_unique<SqliteDatabase>(path, write_lock, checkpointer_.get());
   };
+}
+
+// SQLite has one writer however many connections wait on it; PostgreSQL
+// commits the writes of different businesses side by side, one connection
+// each.
+std::unique_ptr<WriteBatcher> ServiceApp::business_writers(
+    const WorkerPool::ConnectionFactory& open_connection) const {
+  std::vector<std::unique_ptr<Database>> connections;
+  for (std::size_t n = 0; n < config_.workers; ++n) connections.push_back(open_connection());
+  return std::make_unique<WriteBatcher>(std::move(connections));
 }
 
 HttpServer::Handler ServiceApp::handler() {

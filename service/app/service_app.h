@@ -36,6 +36,8 @@ class ServiceApp {
 
  private:
   WorkerPool::ConnectionFactory sqlite_connections();
+  std::unique_ptr<WriteBatcher> business_writers(
+      const WorkerPool::ConnectionFactory& open_connection) const;
 
   ServiceConfig config_;
   // Before the pool: its connections report their commits to it until the end.

@@ -68,6 +68,16 @@ class Database {
   // A writing transaction takes the write lock at its start, so two writers
   // never both read a value and then both change it.
   virtual void begin_write() = 0;
+  // The same for a transaction that changes the rows of one business only.
+  // Where the engine lets writers run side by side, it waits just for the
+  // writers of that business and those of the whole database; elsewhere it
+  // is begin_write().
+  virtual void begin_business_write(const std::string& /*business_id*/) { begin_write(); }
+  // Makes every other writing transaction that names `key` wait for this
+  // one's end: for a business's write that decides on rows of other
+  // businesses (an id held anywhere). Where every writer takes turns with
+  // every other, there is nothing to do.
+  virtual void take_turns_on(const std::string& /*key*/) {}
   virtual void commit() = 0;
   virtual void rollback() = 0;
   virtual bool in_transaction() = 0;

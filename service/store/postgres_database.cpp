@@ -10,8 +10,14 @@
 namespace tapro {
 namespace {
 
-// The key of the advisory lock every writing transaction takes.
+// The advisory locks of writing transactions. A write of the whole database
+// holds the first alone; a write of one business holds it shared, with the
+// second keyed by its business. Keys made by hashtext may collide, which only
+// makes two businesses take turns.
 constexpr std::string_view kTakeWriteLock = "SELECT pg_advisory_xact_lock(7205)";
+constexpr std::string_view kTakeBusinessWriteLock =
+    "SELECT pg_advisory_xact_lock_shared(7205), pg_advisory_xact_lock(7206, hashtext(?))";
+constexpr std::string_view kTakeTurnsOn = "SELECT pg_advisory_xact_lock(7207, hashtext(?))";
 
 // Type numbers of the pg_type catalogue that arrive as integers.
 constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kNumeric = 1700;
@@ -215,6 +221,16 @@ void PostgresDatabase::begin_write() {
   reopen_if_broken();
   execute_unread("BEGIN");
   execute_unread(std::string(kTakeWriteLock));
+}
+
+void PostgresDatabase::begin_business_write(const std::string& business_id) {
+  reopen_if_broken();
+  execute_unread("BEGIN");
+  execute_unread(std::string(kTakeBusinessWriteLock), {business_id});
+}
+
+void PostgresDatabase::take_turns_on(const std::string& key) {
+  execute_unread(std::string(kTakeTurnsOn), {key});
 }
 
 // PostgreSQL answers COMMIT of a transaction that failed with ROLLBACK and no

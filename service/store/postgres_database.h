@@ -4,10 +4,12 @@
 // (execute_unread: savepoints, the data version, kept answers,
 // notifications) is only sent, and goes to the server together with the next
 // statement that is read, so a write costs one round trip per answer it
-// needs. Every writing transaction first takes one advisory lock that all
-// instances share, so writers take turns exactly as they do on SQLite and a
-// handler's read-then-write never races another instance's. Readers never
-// wait on it.
+// needs. Every writing transaction first takes advisory locks that all
+// instances share: a write of the whole database takes one lock alone, a
+// write of one business takes that lock shared and its business's own. So
+// the writers of one business take turns exactly as they do on SQLite, and a
+// handler's read-then-write never races another instance's, while other
+// businesses write side by side. Readers never wait on them.
 #pragma once
 
 #include <deque>
@@ -33,6 +35,8 @@ class PostgresDatabase : public Database {
   std::int64_t execute(const std::string& sql, const Params& params = {}) override;
   void execute_unread(const std::string& sql, const Params& params = {}) override;
   void begin_write() override;
+  void begin_business_write(const std::string& business_id) override;
+  void take_turns_on(const std::string& key) override;
   void commit() override;
   void rollback() override;
   bool in_transaction() override;

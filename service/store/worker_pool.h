@@ -72,18 +72,21 @@ class WorkerPool {
 
   // Runs a write job whose transaction the job opens and commits itself.
   // With a batcher it is committed together with other writes, and resumes
-  // the caller only once that commit is done.
+  // the caller only once that commit is done. `business_id` names the one
+  // business whose rows the job changes, or is empty when it may change any.
   template <typename Job>
-  auto run_write(Job job) -> asio::awaitable<JobResult<Job>> {
+  auto run_write(Job job, std::string business_id = {}) -> asio::awaitable<JobResult<Job>> {
     if (!writes_) return run(std::move(job));
     using Result = JobResult<Job>;
-    return resume_with<Result>([this, job = std::move(job)](auto resume) mutable {
+    return resume_with<Result>([this, job = std::move(job),
+                                business_id = std::move(business_id)](auto resume) mutable {
       auto result = std::make_shared<Result>();
       writes_->submit(
           [job = std::move(job), result](Database& database) mutable { *result = job(database); },
           [result, resume](std::exception_ptr failure) mutable {
             resume(failure, std::move(*result));
-          });
+          },
+          std::move(business_id));
     });
   }
 

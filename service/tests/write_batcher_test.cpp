@@ -1,11 +1,14 @@
 // Writes committed together on a real database: writes queued meanwhile
 // share one commit, a failed write is undone alone, and nobody is told of a
 // write, nor runs its after-commit work, before its commit is done; a batch
-// whose commit fails tells every write and leaves nothing behind.
+// whose commit fails tells every write and leaves nothing behind. With
+// several connections, one business's writes keep their order and run one
+// batch at a time while another business's commit meanwhile.
 #include "store/write_batcher.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <mutex>
 #include <stdexcept>
@@ -154,6 +157,51 @@ TEST_F(WriteBatches, AnUnreadStatementThatFailsIsNeverToldAsDone) {
   const std::int64_t second = static_cast<bool>(outcomes[2]) ? 0 : 1;
   EXPECT_EQ(database_.open()->query("SELECT COUNT(*) FROM lines WHERE n = 2").front().integer(0),
             second);
+}
+
+TEST_F(WriteBatches, SeveralConnectionsCommitOtherBusinessesWhileOneWaits) {
+  if (!testing::testing_postgresql()) GTEST_SKIP() << "SQLite has one writer for every business";
+  database_.open()->execute("INSERT INTO tabs (id) VALUES ('bob')");
+  std::vector<std::unique_ptr<Database>> connections;
+  for (int n = 0; n < 3; ++n) connections.push_back(database_.open());
+  std::promise<void> release;
+  const std::shared_future<void> released = release.get_future().share();
+  std::mutex mutex;
+  std::vector<int> ann_order;
+  std::atomic<int> ann_running = 0, most_ann_at_once = 0;
+  std::vector<std::promise<void>> ann_told(5);
+  std::promise<std::exception_ptr> bob_told;
+  {
+    WriteBatcher batcher(std::move(connections));
+    for (int n = 0; n < 5; ++n) {
+      const auto write = [&, n, ann_line = line(n)](Database& db) {
+        most_ann_at_once = std::max(most_ann_at_once.load(), ++ann_running);
+        if (n == 0) released.wait();  // holds the business's first batch open
+        ann_line(db);
+        {
+          std::lock_guard lock(mutex);
+          ann_order.push_back(n);
+        }
+        --ann_running;
+      };
+      batcher.submit(
+          write, [&, n](std::exception_ptr) { ann_told[n].set_value(); }, "ann");
+    }
+    batcher.submit(
+        line(10, "bob"), [&](std::exception_ptr outcome) { bob_told.set_value(outcome); }, "bob");
+    auto bob = bob_told.get_future();
+    ASSERT_EQ(bob.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_FALSE(bob.get());
+    {
+      std::lock_guard lock(mutex);
+      EXPECT_TRUE(ann_order.empty());
+    }
+    release.set_value();
+    for (auto& told : ann_told) told.get_future().wait();
+  }
+  EXPECT_EQ(ann_order, (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(most_ann_at_once, 1);
+  EXPECT_EQ(committed_lines(), 6);
 }
 
 }  // namespace
