@@ -21,6 +21,13 @@ std::optional<std::string> Call::query(std::string_view name) const {
 void Call::begin_write() {
   if (transaction) return;
   transaction.emplace(db);
+  if (reads_ahead && *reads_ahead) {
+    try {
+      (*reads_ahead)(*this);
+    } catch (const std::exception&) {
+      // Only a head start: the handler reads again and meets the same fault.
+    }
+  }
   if (idempotency_key.empty()) return;
   if (auto kept =
           kept_answer(db, {session.business_id, session.user_id}, idempotency_key, request, now)) {

@@ -23,6 +23,10 @@ struct KeptAnswer {
   Response response;
 };
 
+struct Call;
+// Sends the reads a write's handler will need ahead (Database::read_ahead).
+using ReadsAhead = std::function<void(Call&)>;
+
 struct Call {
   const Request& request;
   const PathParams& params;
@@ -35,6 +39,8 @@ struct Call {
   std::vector<nlohmann::json> changes;  // see peers/shared_changes.h
   std::string idempotency_key;          // of a staff write; empty when none was sent
   std::optional<WriteTransaction> transaction;
+  // Sent once the write transaction is open, when the route knows them.
+  const ReadsAhead* reads_ahead = nullptr;
 
   JsonBody body() const { return JsonBody::parse(request); }
   // The path parameter `name`; a 404 naming `what` when it cannot be an id.
@@ -45,7 +51,8 @@ struct Call {
   // Opens the write transaction (routes that hash passwords do it themselves,
   // after hashing, so the write lock is never held through a slow hash). A
   // write already applied under this Idempotency-Key ends the request here
-  // with its first answer.
+  // with its first answer; the reads ahead go to the database with that
+  // check.
   void begin_write();
 
   // Sends `event` to the caller's business once the change is committed.

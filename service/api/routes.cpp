@@ -209,15 +209,17 @@ Response answer(Call& call, const Handler& handler, Caller caller, const Access&
 }
 
 RouteHandler make_route(ServiceContext& context, Caller caller, Access access, Handler handler,
-                        Writes writes, Tagging tagging = {}) {
-  return [&context, caller, access, handler = std::move(handler), writes, tagging](
+                        Writes writes, Tagging tagging = {}, ReadsAhead reads_ahead = {}) {
+  return [&context, caller, access, handler = std::move(handler), writes, tagging,
+          reads_ahead = std::move(reads_ahead)](
              const Request& request, const PathParams& params) -> asio::awaitable<Reply> {
     // Lists whose tag changes with the time are always read again.
     if (tagging.tagged && tagging.time_step.count() == 0) {
       if (auto ready = ready_answer(context, request, access)) co_return std::move(*ready);
     }
     const auto job = [&](Database& db) {
-      Call call{request, params, db, context, context.clock(), {}, {}, {}, {}, {}, {}};
+      Call call{request, params, db, context, context.clock(), {}, {},
+                {},      {},     {}, {},      &reads_ahead};
       Response response = answer(call, handler, caller, access, writes, tagging);
       // Compressed here, on a worker, so that the one network thread never
       // spends its time in gzip while other requests wait on it.
@@ -257,6 +259,12 @@ Session require_session(ServiceContext& context, Database& database, const Reque
 
 RouteHandler staff_route(ServiceContext& context, Access access, Handler handler, Writes writes) {
   return make_route(context, Caller::staff, access, std::move(handler), writes);
+}
+
+RouteHandler staff_route(ServiceContext& context, Access access, Handler handler,
+                         ReadsAhead reads_ahead) {
+  return make_route(context, Caller::staff, access, std::move(handler), Writes::whole_handler, {},
+                    std::move(reads_ahead));
 }
 
 RouteHandler staff_list_route(ServiceContext& context, Access access, Handler handler,

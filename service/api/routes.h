@@ -29,6 +29,10 @@ enum class Writes { whole_handler, begun_by_handler };
 
 RouteHandler staff_route(ServiceContext& context, Access access, Handler handler,
                          Writes writes = Writes::whole_handler);
+// A staff write whose handler's reads `reads_ahead` sends ahead: they reach
+// the database together with the check for a kept answer.
+RouteHandler staff_route(ServiceContext& context, Access access, Handler handler,
+                         ReadsAhead reads_ahead);
 RouteHandler staff_list_route(ServiceContext& context, Access access, Handler handler,
                               std::chrono::seconds time_step = std::chrono::seconds(0));
 RouteHandler operator_route(ServiceContext& context, Handler handler,

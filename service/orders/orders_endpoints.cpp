@@ -74,10 +74,16 @@ void add_orders_endpoints(Router& router, ServiceContext& context) {
   router.add(http::verb::get, "/tabs/:id/orders",
              staff_list_route(context, Access::everyone(), list_tab_orders));
   router.add(http::verb::post, "/tabs/:id/orders",
-             staff_route(context, Access::everyone(), add_tab_order));
+             staff_route(context, Access::everyone(), add_tab_order, [](Call& call) {
+               read_addition_ahead(call, call.path_id("id", "Tab"), call.body());
+             }));
   router.add(http::verb::delete_, "/tabs/:id/orders/:orderId",
              staff_route(context, Access::everyone(), remove_tab_order));
-  router.add(http::verb::post, "/orders", staff_route(context, Access::everyone(), record_order));
+  router.add(http::verb::post, "/orders",
+             staff_route(context, Access::everyone(), record_order, [](Call& call) {
+               const JsonBody body = call.body();
+               read_addition_ahead(call, body.required_text("tab_id", kMaxWalkInTabId), body);
+             }));
 }
 
 }  // namespace tapro

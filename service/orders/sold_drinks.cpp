@@ -7,11 +7,21 @@
 
 namespace tapro {
 
+namespace {
+
+constexpr const char* kSelectSoldDrink =
+    "SELECT name, price_cents, stock FROM drinks WHERE business_id = ? AND id = ?";
+
+}  // namespace
+
+void read_drink_ahead(Call& call, const JsonBody& body) {
+  call.db.read_ahead(kSelectSoldDrink,
+                     {call.session.business_id, body.required_text("drink_id", kMaxIdLength)});
+}
+
 SoldDrink require_drink(Call& call, const JsonBody& body) {
   const std::string id = body.required_text("drink_id", kMaxIdLength);
-  const Rows rows =
-      call.db.query("SELECT name, price_cents, stock FROM drinks WHERE business_id = ? AND id = ?",
-                    {call.session.business_id, id});
+  const Rows rows = call.db.query(kSelectSoldDrink, {call.session.business_id, id});
   if (rows.empty()) throw bad_request("Field drink_id names no drink of this business");
   const Row& row = rows.front();
   return SoldDrink{

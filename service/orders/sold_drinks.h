@@ -20,6 +20,8 @@ struct SoldDrink {
 // The drink named by the body's `drink_id`; a 400 naming the field when the
 // business has no such drink.
 SoldDrink require_drink(Call& call, const JsonBody& body);
+// Sends require_drink's read ahead (Database::read_ahead).
+void read_drink_ahead(Call& call, const JsonBody& body);
 
 // Takes `quantity` units from the drink's stock; a 409 naming the drink and
 // what is left when there are not that many.

@@ -11,8 +11,10 @@
 namespace tapro {
 namespace {
 
+constexpr const char* kAddPermission = "tab_add_permission";
+
 void require_may_add(Call& call, const Tab& tab) {
-  if (read_setting(call.db, call.session.business_id, "tab_add_permission") == "owner_only" &&
+  if (read_setting(call.db, call.session.business_id, kAddPermission) == "owner_only" &&
       call.session.user_id != tab.opened_by) {
     throw forbidden("Only " + tab.opened_by_name +
                     ", who opened this tab, may add items to it while tabs are owner-only");
@@ -37,6 +39,12 @@ void tab_changed(Call& call, const Tab& tab) {
 }
 
 }  // namespace
+
+void read_addition_ahead(Call& call, const std::string& tab_id, const JsonBody& body) {
+  read_tab_ahead(call.db, call.session.business_id, tab_id);
+  read_drink_ahead(call, body);
+  read_setting_ahead(call.db, call.session.business_id, kAddPermission);
+}
 
 Response add_to_tab(Call& call, const Tab& tab, const JsonBody& body) {
   // Checked before the tab's state: a line added before the tab was paid is
@@ -63,9 +71,13 @@ Response add_to_tab(Call& call, const Tab& tab, const JsonBody& body) {
   insert_order(call, order);
   change_tab_totals(call, tab.id, order.line_cents(), 0);
   tab_changed(call, tab);
-  return json_response(http::status::created, {{"message", "Added " + drink.name},
-                                               {"order", order_json(order)},
-                                               {"tab", tab_json(require_tab(call, tab.id))}});
+  // The tab as it now stands: its row was read under the write lock, so
+  // nothing but this line changed it since.
+  Tab added = tab;
+  added.total_cents += order.line_cents();
+  return json_response(
+      http::status::created,
+      {{"message", "Added " + drink.name}, {"order", order_json(order)}, {"tab", tab_json(added)}});
 }
 
 Response remove_from_tab(Call& call, const Tab& tab, const std::string& order_id) {

@@ -15,6 +15,9 @@ namespace tapro {
 // tab that already has the given id answers 200 {"message", "order", "tab"}
 // as already applied, and moves nothing.
 Response add_to_tab(Call& call, const Tab& tab, const JsonBody& body);
+// Sends ahead what adding the body's drink to tab `tab_id` reads: the tab,
+// the drink and who may add to it (Database::read_ahead).
+void read_addition_ahead(Call& call, const std::string& tab_id, const JsonBody& body);
 
 // Removes a whole order line and gives its stock back. A bartender or server
 // needs a supervisor approval token (header X-Supervisor-Approval) while the

@@ -29,18 +29,31 @@ std::int64_t amount_of(const JsonBody& body) {
 const ClientMadeKind kPaymentsOfTabs{
     .table = "payments", .parent_column = "tab_id", .what = "payment"};
 
-nlohmann::json stored_payment_json(Call& call, const std::string& id) {
+struct Payment {
+  std::string id;
+  std::string tab_id;
+  std::int64_t amount_cents = 0;
+  std::string payment_method;
+  std::string created_at;
+  std::string created_by;
+};
+
+nlohmann::json payment_json(const Payment& payment) {
+  return {{"id", payment.id},
+          {"tab_id", payment.tab_id},
+          {"amount", hundredths_json(payment.amount_cents)},
+          {"payment_method", payment.payment_method},
+          {"created_at", payment.created_at},
+          {"created_by", payment.created_by}};
+}
+
+Payment stored_payment(Call& call, const std::string& id) {
   const Rows rows = call.db.query(
       "SELECT id, tab_id, amount_cents, payment_method, created_at, created_by FROM payments "
       "WHERE business_id = ? AND id = ?",
       {call.session.business_id, id});
   const Row& row = rows.at(0);
-  return {{"id", row.text(0)},
-          {"tab_id", row.text(1)},
-          {"amount", hundredths_json(row.integer(2))},
-          {"payment_method", row.text(3)},
-          {"created_at", row.text(4)},
-          {"created_by", row.text(5)}};
+  return {row.text(0), row.text(1), row.integer(2), row.text(3), row.text(4), row.text(5)};
 }
 
 // Paying more than the balance is accepted (cash handed over); the tab closes
@@ -53,7 +66,7 @@ Response record_payment(Call& call) {
       claim_client_made_id(call.db, call.session.business_id, body, kPaymentsOfTabs, tab.id);
   if (id.already_applied) {
     return already_applied({{"message", "Payment already recorded"},
-                            {"payment", stored_payment_json(call, id.id)},
+                            {"payment", payment_json(stored_payment(call, id.id))},
                             {"tab", tab_json(require_tab(call, tab.id))}});
   }
   const std::int64_t cents = amount_of(body);
@@ -61,31 +74,41 @@ Response record_payment(Call& call) {
   if (!method) throw bad_request("Field payment_method is required");
   require_open(tab);
 
-  const std::string now = call.now_text();
-  call.db.execute(
+  // The id was claimed and the tab read under the write lock, so neither
+  // statement can meet anything that refuses it, and the answer is what the
+  // rows now hold.
+  const Payment payment{id.id, tab.id, cents, *method, call.now_text(), call.session.user_id};
+  call.db.execute_unread(
       "INSERT INTO payments (business_id, id, tab_id, amount_cents, payment_method, created_by, "
       "created_by_name, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-      {call.session.business_id, id.id, tab.id, cents, *method, call.session.user_id,
-       call.session.name, now});
+      {call.session.business_id, payment.id, payment.tab_id, payment.amount_cents,
+       payment.payment_method, payment.created_by, call.session.name, payment.created_at});
   change_tab_totals(call, tab.id, 0, cents);
-  const bool closes = tab.paid_cents + cents >= tab.total_cents;
+  Tab paid = tab;
+  paid.paid_cents += cents;
+  const bool closes = paid.paid_cents >= paid.total_cents;
   if (closes) {
-    call.db.execute(
+    call.db.execute_unread(
         "UPDATE tabs SET status = 'paid', closed_at = ? WHERE business_id = ? AND id = ?",
-        {now, call.session.business_id, tab.id});
+        {payment.created_at, call.session.business_id, tab.id});
+    paid.status = "paid";
+    paid.closed_at = payment.created_at;
   }
   call.publish({{"type", "tab_updated"}, {"tab_id", tab.id}});
   return json_response(http::status::created,
                        {{"message", closes ? "Payment recorded - tab closed" : "Payment recorded"},
-                        {"payment", stored_payment_json(call, id.id)},
-                        {"tab", tab_json(require_tab(call, tab.id))}});
+                        {"payment", payment_json(payment)},
+                        {"tab", tab_json(paid)}});
 }
 
 }  // namespace
 
 void add_payments_endpoints(Router& router, ServiceContext& context) {
   router.add(http::verb::post, "/payments",
-             staff_route(context, Access::everyone(), record_payment));
+             staff_route(context, Access::everyone(), record_payment, [](Call& call) {
+               read_tab_ahead(call.db, call.session.business_id,
+                              call.body().required_text("tab_id", kMaxIdLength));
+             }));
 }
 
 }  // namespace tapro

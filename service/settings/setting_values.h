@@ -12,5 +12,7 @@ namespace tapro {
 // The stored value; nothing when the business never set the key.
 std::optional<std::string> read_setting(Database& database, const std::string& business_id,
                                         const std::string& key);
+// Sends read_setting's read ahead (Database::read_ahead).
+void read_setting_ahead(Database& database, const std::string& business_id, const std::string& key);
 
 }  // namespace tapro

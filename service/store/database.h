@@ -65,6 +65,13 @@ class Database {
     execute(sql, params);
   }
 
+  // Sends a read now whose answer a later query() of the same statement and
+  // values takes, so that the reads a write will need reach the server
+  // together. An answer is only taken while nothing but reads was sent after
+  // it (it is then what the query would see); otherwise the query runs
+  // afresh. Where queries cost no round trip, there is nothing to do.
+  virtual void read_ahead(const std::string& /*sql*/, const Params& /*params*/) {}
+
   // A writing transaction takes the write lock at its start, so two writers
   // never both read a value and then both change it.
   virtual void begin_write() = 0;

@@ -71,6 +71,26 @@ Value cell_value(const PGresult* result, int row, int column) {
   throw std::runtime_error("database error: " + reason + " in: " + sql.substr(0, 80));
 }
 
+// Statements that change no rows: reads, and calls of functions such as
+// pg_notify and the advisory locks.
+bool changes_nothing(std::string_view sql) { return sql.starts_with("SELECT"); }
+
+// What a read sent ahead is known by: its statement and each value with its kind.
+std::string read_ahead_key(const std::string& sql, const Params& params) {
+  std::string key = sql;
+  for (const Value& value : params) {
+    key += '\0';
+    if (const auto* text = std::get_if<std::string>(&value)) {
+      key += 't' + *text;
+    } else if (const auto* number = std::get_if<std::int64_t>(&value)) {
+      key += 'i' + std::to_string(*number);
+    } else {
+      key += 'n';
+    }
+  }
+  return key;
+}
+
 bool failed(const PGresult* result) {
   const ExecStatusType status = PQresultStatus(result);
   return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK;
@@ -95,12 +115,19 @@ void PostgresDatabase::reopen_if_broken() {
   if (!connection_.broken()) return;
   statements_.clear();
   unread_.clear();
+  forget_reads_ahead();
   poisoned_ = false;
   connection_.reset();
   enter_pipeline_mode();
 }
 
-void PostgresDatabase::send(const std::string& sql, const Params& params) {
+void PostgresDatabase::forget_reads_ahead() {
+  read_ahead_.clear();
+  ++ahead_round_;
+}
+
+void PostgresDatabase::send(const std::string& sql, const Params& params,
+                            const std::string* ahead) {
   if (poisoned_) {
     throw std::runtime_error(
         "database error: a statement sent earlier in this transaction failed; it is undone whole");
@@ -130,7 +157,8 @@ void PostgresDatabase::send(const std::string& sql, const Params& params) {
                            values.data(), nullptr, nullptr, 0)) {
     throw std::runtime_error("database error: " + connection_.error_message());
   }
-  unread_.push_back({sql, false});
+  if (!ahead && !changes_nothing(sql)) forget_reads_ahead();
+  unread_.push_back({sql, false, ahead ? *ahead : std::string(), ahead_round_});
 }
 
 PostgresDatabase::Result PostgresDatabase::read_through_sync() {
@@ -147,6 +175,7 @@ PostgresDatabase::Result PostgresDatabase::read_through_sync() {
     if (!answer) {
       if (++nulls_in_a_row > 1) {
         unread_.clear();
+        forget_reads_ahead();
         throw std::runtime_error("database error: the connection to PostgreSQL was lost");
       }
       continue;
@@ -170,8 +199,14 @@ PostgresDatabase::Result PostgresDatabase::read_through_sync() {
     // next time.
     if (sent[index].preparing && (skipped || failed(answer))) statements_.erase(sent[index].sql);
     if (!skipped && failed(answer) && !failure) failure = index;
+    if (!sent[index].ahead.empty() && sent[index].ahead_round == ahead_round_ && !failure) {
+      if (const auto slot = read_ahead_.find(sent[index].ahead); slot != read_ahead_.end()) {
+        slot->second = std::move(answers[index]);
+      }
+    }
   }
   if (failure) {
+    forget_reads_ahead();
     const std::size_t last = sent.size() - 1;
     const bool the_last_ones =
         *failure == last || (*failure + 1 == last && sent[*failure].preparing);
@@ -188,8 +223,32 @@ PostgresDatabase::Result PostgresDatabase::run(const std::string& sql, const Par
   return read_through_sync();
 }
 
+PostgresDatabase::Result PostgresDatabase::answer_read_ahead(const std::string& key) {
+  auto found = read_ahead_.find(key);
+  if (found == read_ahead_.end()) return Result(nullptr, &PQclear);
+  if (!found->second) {
+    read_through_sync();
+    found = read_ahead_.find(key);
+    if (found == read_ahead_.end() || !found->second) return Result(nullptr, &PQclear);
+  }
+  Result answer = std::move(found->second);
+  read_ahead_.erase(found);
+  return answer;
+}
+
+void PostgresDatabase::read_ahead(const std::string& sql, const Params& params) {
+  if (poisoned_) return;
+  if (!in_transaction()) reopen_if_broken();
+  std::string key = read_ahead_key(sql, params);
+  if (read_ahead_.contains(key)) return;
+  send(sql, params, &key);
+  read_ahead_.emplace(std::move(key), Result(nullptr, &PQclear));
+}
+
 Rows PostgresDatabase::query(const std::string& sql, const Params& params) {
-  const Result result = run(sql, params);
+  Result result = read_ahead_.empty() ? Result(nullptr, &PQclear)
+                                      : answer_read_ahead(read_ahead_key(sql, params));
+  if (!result) result = run(sql, params);
   const PGresult* handle = result.get();
   const int row_count = PQntuples(handle);
   const int column_count = PQnfields(handle);
@@ -251,6 +310,7 @@ void PostgresDatabase::rollback() {
     }
   }
   poisoned_ = false;
+  forget_reads_ahead();
   if (in_transaction()) run("ROLLBACK", {});
 }
 

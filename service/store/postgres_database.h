@@ -3,12 +3,12 @@
 // numbered as PostgreSQL wants. A statement whose answer nobody reads
 // (execute_unread: savepoints, the data version, kept answers,
 // notifications) is only sent, and goes to the server together with the next
-// statement that is read, so a write costs one round trip per answer it
-// needs. Every writing transaction first takes advisory locks that all
-// instances share: a write of the whole database takes one lock alone, a
-// write of one business takes that lock shared and its business's own. So
-// the writers of one business take turns exactly as they do on SQLite, and a
-// handler's read-then-write never races another instance's, while other
+// statement that is read, and so do reads sent ahead, whose answers wait for
+// the query that asks for them: a write costs one round trip per answer it
+// needs that it could not ask for ahead. Every writing transaction first takes advisory locks that
+// all instances share: a write of the whole database takes one lock alone, a write of one business
+// takes that lock shared and its business's own. So the writers of one business take turns exactly
+// as they do on SQLite, and a handler's read-then-write never races another instance's, while other
 // businesses write side by side. Readers never wait on them.
 #pragma once
 
@@ -34,6 +34,7 @@ class PostgresDatabase : public Database {
   Rows query(const std::string& sql, const Params& params = {}) override;
   std::int64_t execute(const std::string& sql, const Params& params = {}) override;
   void execute_unread(const std::string& sql, const Params& params = {}) override;
+  void read_ahead(const std::string& sql, const Params& params) override;
   void begin_write() override;
   void begin_business_write(const std::string& business_id) override;
   void take_turns_on(const std::string& key) override;
@@ -47,20 +48,34 @@ class PostgresDatabase : public Database {
   using Result = std::unique_ptr<pg_result, void (*)(pg_result*)>;
   void enter_pipeline_mode();
   void reopen_if_broken();
-  void send(const std::string& sql, const Params& params);
+  // Sends a statement; `ahead` is the key its answer waits under when it is
+  // a read sent ahead.
+  void send(const std::string& sql, const Params& params, const std::string* ahead = nullptr);
   // Sends a sync and reads every answer up to it: the unread statements',
-  // then the last one's, which it answers. Throws the first failure.
+  // keeping those of reads sent ahead, then the last one's, which it
+  // answers. Throws the first failure.
   Result read_through_sync();
   Result run(const std::string& sql, const Params& params);
+  // The answer a read sent ahead holds for `key`, reading up to it when it
+  // has not come yet; null when there is none to take.
+  Result answer_read_ahead(const std::string& key);
+  void forget_reads_ahead();
 
   PostgresConnection connection_;
   std::unordered_map<std::string, std::string> statements_;  // SQL to prepared name
   std::uint64_t statements_made_ = 0;                        // names them apart
   struct Sent {
     std::string sql;
-    bool preparing;  // its answer is the preparation's, not the statement's
+    bool preparing;          // its answer is the preparation's, not the statement's
+    std::string ahead = {};  // a read sent ahead: the key its answer waits under
+    std::uint64_t ahead_round = 0;
   };
   std::deque<Sent> unread_;  // what was sent and not read yet, in order
+  // Answers of reads sent ahead, by statement and values; null until read.
+  std::unordered_map<std::string, Result> read_ahead_;
+  // Counts the statements that may change rows: a read sent ahead before the
+  // latest of them no longer answers for what a query would see.
+  std::uint64_t ahead_round_ = 0;
   // An unread statement failed. The write it belonged to may already count
   // as done, so nothing may undo only part of the transaction (a ROLLBACK TO
   // would reach back past it): the whole transaction has to go.

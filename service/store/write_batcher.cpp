@@ -24,6 +24,9 @@ class SavepointView : public Database {
   void execute_unread(const std::string& sql, const Params& params) override {
     batch_.execute_unread(sql, params);
   }
+  void read_ahead(const std::string& sql, const Params& params) override {
+    batch_.read_ahead(sql, params);
+  }
   void begin_write() override {
     batch_.execute_unread("SAVEPOINT one_write");
     open_ = true;

@@ -11,13 +11,20 @@
 namespace tapro {
 namespace {
 
+// Made at first use: kSelectTabs belongs to another file, whose constants
+// may not be made yet while this file's are.
+const std::string& select_open_tab_of_date() {
+  static const std::string sql =
+      kSelectTabs +
+      " WHERE t.business_id = ? AND t.customer_id = ? AND t.status = 'open' AND "
+      "substr(t.opened_at, 1, 10) = ?";
+  return sql;
+}
+
 std::optional<Tab> open_tab_of_date(Call& call, const std::string& customer_id,
                                     const std::string& date) {
   const Rows rows =
-      call.db.query(kSelectTabs +
-                        " WHERE t.business_id = ? AND t.customer_id = ? AND t.status = 'open' AND "
-                        "substr(t.opened_at, 1, 10) = ?",
-                    {call.session.business_id, customer_id, date});
+      call.db.query(select_open_tab_of_date(), {call.session.business_id, customer_id, date});
   if (rows.empty()) return std::nullopt;
   return tab_of(rows.front());
 }
@@ -44,6 +51,12 @@ std::optional<Tab> insert_tab(Call& call, const Tab& tab) {
     if (!existing) throw;
     return existing;
   }
+}
+
+void read_opening_ahead(Call& call, const std::string& customer_id) {
+  read_customer_name_ahead(call.db, call.session.business_id, customer_id);
+  call.db.read_ahead(select_open_tab_of_date(),
+                     {call.session.business_id, customer_id, utc_date_of(call.now_text())});
 }
 
 Response open_tab(Call& call, const std::string& customer_id, const JsonBody& body) {
@@ -74,8 +87,7 @@ Response open_tab(Call& call, const std::string& customer_id, const JsonBody& bo
         {{"message", *name + " already has an open tab today"}, {"tab", tab_json(*existing)}});
   }
   call.publish({{"type", "tab_created"}, {"tab_id", tab.id}});
-  return json_response(http::status::created,
-                       {{"message", "Tab opened"}, {"tab", tab_json(require_tab(call, tab.id))}});
+  return json_response(http::status::created, {{"message", "Tab opened"}, {"tab", tab_json(tab)}});
 }
 
 }  // namespace tapro

@@ -19,6 +19,9 @@ namespace tapro {
 // id answers 200 {"message", "tab"} as already applied, even when it is the
 // tab open today.
 Response open_tab(Call& call, const std::string& customer_id, const JsonBody& body);
+// Sends ahead what opening a tab for `customer_id` today reads
+// (Database::read_ahead).
+void read_opening_ahead(Call& call, const std::string& customer_id);
 
 // Stores `tab`; when the one-open-tab-per-date rule refuses it, stores nothing
 // and answers the open tab that stands in its way.

@@ -47,10 +47,21 @@ nlohmann::json tab_list_entry_json(const Tab& tab) {
           {"id", tab.id}};
 }
 
+namespace {
+
+const std::string kSelectTabById = kSelectTabs + " WHERE t.business_id = ? AND t.id = ?";
+constexpr const char* kSelectCustomerName =
+    "SELECT name FROM customers WHERE business_id = ? AND id = ?";
+
+}  // namespace
+
+void read_tab_ahead(Database& database, const std::string& business_id, const std::string& id) {
+  database.read_ahead(kSelectTabById, {business_id, id});
+}
+
 std::optional<Tab> find_tab(Database& database, const std::string& business_id,
                             const std::string& id) {
-  const Rows rows =
-      database.query(kSelectTabs + " WHERE t.business_id = ? AND t.id = ?", {business_id, id});
+  const Rows rows = database.query(kSelectTabById, {business_id, id});
   if (rows.empty()) return std::nullopt;
   return tab_of(rows.front());
 }
@@ -65,10 +76,14 @@ void require_open(const Tab& tab) {
   if (!tab.is_open()) throw conflict("This tab is not open");
 }
 
+void read_customer_name_ahead(Database& database, const std::string& business_id,
+                              const std::string& id) {
+  database.read_ahead(kSelectCustomerName, {business_id, id});
+}
+
 std::optional<std::string> customer_name(Database& database, const std::string& business_id,
                                          const std::string& id) {
-  const Rows rows = database.query("SELECT name FROM customers WHERE business_id = ? AND id = ?",
-                                   {business_id, id});
+  const Rows rows = database.query(kSelectCustomerName, {business_id, id});
   if (rows.empty()) return std::nullopt;
   return rows.front().text(0);
 }

@@ -43,6 +43,8 @@ nlohmann::json tab_list_entry_json(const Tab& tab);
 
 std::optional<Tab> find_tab(Database& database, const std::string& business_id,
                             const std::string& id);
+// Sends find_tab's read ahead (Database::read_ahead).
+void read_tab_ahead(Database& database, const std::string& business_id, const std::string& id);
 // The caller's tab `id`; a 404 when the business has none.
 Tab require_tab(Call& call, const std::string& id);
 // A 409 unless the tab still takes orders and payments.
@@ -51,6 +53,8 @@ void require_open(const Tab& tab);
 // The name of the business's customer `id`; nothing when there is none.
 std::optional<std::string> customer_name(Database& database, const std::string& business_id,
                                          const std::string& id);
+void read_customer_name_ahead(Database& database, const std::string& business_id,
+                              const std::string& id);
 
 // Adds to the tab's totals (negative to lower them).
 void change_tab_totals(Call& call, const std::string& tab_id, std::int64_t total_change,

@@ -62,7 +62,9 @@ void add_tabs_endpoints(Router& router, ServiceContext& context) {
   router.add(http::verb::delete_, "/tabs/:id",
              staff_route(context, Access::administrators(), delete_tab));
   router.add(http::verb::post, "/customers/:id/open-tab",
-             staff_route(context, Access::everyone(), open_customer_tab));
+             staff_route(context, Access::everyone(), open_customer_tab, [](Call& call) {
+               read_opening_ahead(call, call.path_id("id", "Customer"));
+             }));
 }
 
 }  // namespace tapro

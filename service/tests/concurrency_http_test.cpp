@@ -57,6 +57,21 @@ TEST_F(Concurrency, AddsAndRemovalsAtOnceLeaveExactTotalsAndStock) {
   EXPECT_EQ(stock_of(lager), 80);
 }
 
+// Adds that share a commit each read the tab after the ones before them: the
+// totals they answer are every running total once.
+TEST_F(Concurrency, AddsAtOnceEachAnswerTheTabAsTheirLineLeftIt) {
+  const std::string lager = seed_drink("Lager", 125, 100);
+  const std::string tab = opened_tab(admin_, seed_customer("Ann"));
+  std::vector<double> totals(20);
+  std::vector<std::function<void()>> adds;
+  for (double& total : totals) {
+    adds.push_back([&] { total = json_of(add(admin_, tab, lager))["tab"]["total_amount"]; });
+  }
+  run_together(adds);
+  std::sort(totals.begin(), totals.end());
+  for (std::size_t n = 0; n < totals.size(); ++n) EXPECT_EQ(totals[n], 1.25 * (n + 1)) << n;
+}
+
 TEST_F(Concurrency, RacingAddsNeverSellMoreThanTheStock) {
   const std::string lager = seed_drink("Lager", 250, 5);
   const std::string tab = opened_tab(admin_, seed_customer("Ann"));
