@@ -44,10 +44,19 @@ json ShellWindow::wait_for_report(ChildProcess& shell, std::string_view target) 
   return {};
 }
 
+// xdotool's search walks every window, and fails with BadWindow when one
+// goes away meanwhile (the web view makes and drops some of its own); it
+// then clicked nothing, so the click is tried again.
 void ShellWindow::click_main_window() {
-  ChildProcess xdotool("/usr/bin/xdotool", {"search", "--name", "^Tapro$", "mousemove", "--window",
-                                            "%1", "600", "400", "click", "1"});
-  EXPECT_EQ(xdotool.wait(), 0) << xdotool.read_error_output();
+  std::string failure;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    ChildProcess xdotool("/usr/bin/xdotool", {"search", "--name", "^Tapro$", "mousemove",
+                                              "--window", "%1", "600", "400", "click", "1"});
+    if (xdotool.wait() == 0) return;
+    failure = xdotool.read_error_output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  ADD_FAILURE() << "xdotool could not click the window: " << failure;
 }
 
 std::string ShellWindow::window_tree() {
