@@ -1,5 +1,7 @@
 // The live update stream: the service's events for this business, read with
-// fetch so that it can carry the bearer token. Tab events refresh the tab list.
+// fetch so that it can carry the bearer token. Tab events refresh the tab list,
+// and so does a stream opened again after it ended or failed: events sent
+// meanwhile never reach this page.
 import type { TabListEntry } from "../records/tab";
 import { redrawTabsList } from "./navigation";
 import { API_BASE } from "./service-url";
@@ -37,7 +39,7 @@ function scheduleReconnect(): void {
   if (reconnectTimer !== null) return;
   reconnectTimer = setTimeout(() => {
     reconnectTimer = null;
-    if (currentUser) void connectSSE();
+    if (currentUser) void connectSSE(true);
   }, RECONNECT_DELAY_MS);
 }
 
@@ -51,7 +53,7 @@ async function readStream(response: Response, controller: AbortController): Prom
   }
 }
 
-export async function connectSSE(): Promise<void> {
+export async function connectSSE(afterInterruption = false): Promise<void> {
   disconnectSSE();
   const token = await getAccessToken();
   if (!token) return;
@@ -63,6 +65,7 @@ export async function connectSSE(): Promise<void> {
       signal: controller.signal,
     });
     if (!response.ok || !response.body) throw new Error(`HTTP ${response.status}`);
+    if (afterInterruption) void refreshTabs();
     await readStream(response, controller);
   } catch (error) {
     if (!controller.signal.aborted) console.warn("Live updates interrupted", error);

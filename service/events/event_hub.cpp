@@ -63,9 +63,13 @@ void EventHub::close_business(const std::string& business_id) {
   });
 }
 
+void EventHub::end_all_streams() {
+  close_where([](const Subscriber&) { return true; });
+}
+
 void EventHub::close_all() {
   asio::post(io_, [this] { closing_all_ = true; });
-  close_where([](const Subscriber&) { return true; });
+  end_all_streams();
 }
 
 bool EventHub::has_room(const std::string& business_id) const {

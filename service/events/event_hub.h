@@ -48,6 +48,9 @@ class EventHub {
   void close_other_sign_ins(const std::string& user_id, const std::string& kept_sign_in_id);
   void close_sign_in(const std::string& sign_in_id);
   void close_business(const std::string& business_id);
+  // Ends every open stream; their clients open them again.
+  void end_all_streams();
+  // Ends every stream and lets no new one open: the service is stopping.
   void close_all();
 
   // Whether the business may open another stream. On the io thread.

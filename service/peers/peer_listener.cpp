@@ -65,6 +65,10 @@ void PeerListener::run(std::unique_ptr<Connection> connection) {
       try {
         connection = std::make_unique<Connection>(url_);
         forget_everything_kept(context_);
+        // The streams may have missed other instances' events meanwhile.
+        // Ended now that the changes arrive again, each client opens its
+        // stream anew and reads the tab list afresh.
+        context_.events.end_all_streams();
         std::cerr << "tapro-service: listening to the other instances again" << std::endl;
       } catch (const std::exception&) {
         pollfd wake{wake_fds_[0], POLLIN, 0};

@@ -2,8 +2,9 @@
 // commit, on a connection and thread of its own, and applies them here: the
 // events go to this instance's streams, outdated answers and sessions are
 // forgotten, ended sign-ins lose their streams. When the connection drops it
-// connects again, listens again, and forgets everything it kept meanwhile,
-// since it may have missed changes while it was away.
+// connects again, listens again, forgets everything it kept meanwhile and
+// ends its streams, whose clients open them again and read afresh, since it
+// may have missed changes while it was away.
 #pragma once
 
 #include <atomic>

@@ -61,7 +61,7 @@ TEST_F(Instances, AnOrderWrittenThroughOneReachesAStreamHeldOnTheOther) {
   EXPECT_EQ(nlohmann::json::parse(*updated)["type"], "tab_updated");
 }
 
-TEST_F(Instances, EventsCrossAgainOnceTheListeningConnectionIsBack) {
+TEST_F(Instances, StreamsOpenAnewOnceTheListeningConnectionIsBackAndHearAgain) {
   const std::string lager = seed_drink("Lager", 250, 100);
   const std::string tab = opened_tab(admin_, seed_customer("Ann"));
   EventStream stream(other_->port(), admin_.token);
@@ -74,12 +74,20 @@ TEST_F(Instances, EventsCrossAgainOnceTheListeningConnectionIsBack) {
                        "AND application_name = current_setting('application_name')")
                 .size(),
             2u);
-  // What is committed while an instance is away does not reach its streams,
-  // so write until a change arrives.
+  // What is committed meanwhile does not reach the streams of an instance
+  // that is away, so once back it ends them, for their clients to read afresh.
+  const auto deadline = std::chrono::steady_clock::now() + kWait;
+  while (!stream.ended() && std::chrono::steady_clock::now() < deadline) {
+    stream.next_frame(std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(stream.ended());
+
+  EventStream again(other_->port(), admin_.token);
+  ASSERT_EQ(again.status(), http::status::ok);
   std::optional<std::string> heard;
   for (int attempt = 0; attempt < 20 && !heard; ++attempt) {
     ASSERT_EQ(add(admin_, tab, lager).result(), http::status::created);
-    heard = stream.next_data(std::chrono::milliseconds(250));
+    heard = again.next_data(std::chrono::milliseconds(250));
   }
   ASSERT_TRUE(heard);
   EXPECT_EQ(nlohmann::json::parse(*heard)["type"], "tab_updated");
