@@ -218,8 +218,8 @@ RouteHandler make_route(ServiceContext& context, Caller caller, Access access, H
       if (auto ready = ready_answer(context, request, access)) co_return std::move(*ready);
     }
     const auto job = [&](Database& db) {
-      Call call{request, params, db, context, context.clock(), {}, {},
-                {},      {},     {}, {},      &reads_ahead};
+      Call call{request, params, db, context, context.clock(), {}, {}, {}, {}, {}, {}, {}};
+      call.reads_ahead = &reads_ahead;
       Response response = answer(call, handler, caller, access, writes, tagging);
       // Compressed here, on a worker, so that the one network thread never
       // spends its time in gzip while other requests wait on it.
