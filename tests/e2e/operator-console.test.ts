@@ -116,8 +116,10 @@ describe("businesses", () => {
     });
     const page = await signedInConsole(browser());
     await openSection(page, "Businesses");
-    await page.fill("#business-search", name.toUpperCase());
     const row = page.locator("#business-rows tr", { hasText: name });
+    // The section's load clears the search box when its list arrives: search once it has.
+    await expect.poll(() => row.count()).toBe(1);
+    await page.fill("#business-search", name.toUpperCase());
     await expect.poll(() => page.locator("#business-rows tr").count()).toBe(1);
 
     await row.locator("[data-action=toggle-business]").click();
@@ -152,8 +154,10 @@ describe("users", () => {
     const page = await signedInConsole(browser());
     await openSection(page, "All Users");
     const admin = inject("demoAdmin").username;
-    await page.fill("#user-search", admin);
     const row = page.locator("#user-rows tr", { hasText: `@${admin}` });
+    // The section's load clears the search box when its list arrives: search once it has.
+    await expect.poll(() => row.count()).toBe(1);
+    await page.fill("#user-search", admin);
     await expect.poll(() => row.count()).toBe(1);
     expect(await row.locator("td").nth(2).textContent()).toBe("Demo Bar");
     await row.locator("[data-action=view-business]").click();
