@@ -21,7 +21,7 @@ std::optional<std::string> Call::query(std::string_view name) const {
 void Call::begin_write() {
   if (transaction) return;
   transaction.emplace(db);
-  if (reads_ahead && *reads_ahead) {
+  if (reads_ahead) {
     try {
       (*reads_ahead)(*this);
     } catch (const std::exception&) {

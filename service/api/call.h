@@ -39,7 +39,7 @@ struct Call {
   std::vector<nlohmann::json> changes;  // see peers/shared_changes.h
   std::string idempotency_key;          // of a staff write; empty when none was sent
   std::optional<WriteTransaction> transaction;
-  // Sent once the write transaction is open, when the route knows them.
+  // Sent once the write transaction is open; none unless the route knows them.
   const ReadsAhead* reads_ahead = nullptr;
 
   JsonBody body() const { return JsonBody::parse(request); }

@@ -219,7 +219,7 @@ RouteHandler make_route(ServiceContext& context, Caller caller, Access access, H
     }
     const auto job = [&](Database& db) {
       Call call{request, params, db, context, context.clock(), {}, {}, {}, {}, {}, {}, {}};
-      call.reads_ahead = &reads_ahead;
+      if (reads_ahead) call.reads_ahead = &reads_ahead;
       Response response = answer(call, handler, caller, access, writes, tagging);
       // Compressed here, on a worker, so that the one network thread never
       // spends its time in gzip while other requests wait on it.

@@ -115,15 +115,10 @@ void PostgresDatabase::reopen_if_broken() {
   if (!connection_.broken()) return;
   statements_.clear();
   unread_.clear();
-  forget_reads_ahead();
+  read_ahead_.clear();
   poisoned_ = false;
   connection_.reset();
   enter_pipeline_mode();
-}
-
-void PostgresDatabase::forget_reads_ahead() {
-  read_ahead_.clear();
-  ++ahead_round_;
 }
 
 void PostgresDatabase::send(const std::string& sql, const Params& params,
@@ -157,8 +152,8 @@ void PostgresDatabase::send(const std::string& sql, const Params& params,
                            values.data(), nullptr, nullptr, 0)) {
     throw std::runtime_error("database error: " + connection_.error_message());
   }
-  if (!ahead && !changes_nothing(sql)) forget_reads_ahead();
-  unread_.push_back({sql, false, ahead ? *ahead : std::string(), ahead_round_});
+  if (!ahead && !changes_nothing(sql)) read_ahead_.clear();
+  unread_.push_back({sql, false, ahead ? *ahead : std::string()});
 }
 
 PostgresDatabase::Result PostgresDatabase::read_through_sync() {
@@ -175,7 +170,7 @@ PostgresDatabase::Result PostgresDatabase::read_through_sync() {
     if (!answer) {
       if (++nulls_in_a_row > 1) {
         unread_.clear();
-        forget_reads_ahead();
+        read_ahead_.clear();
         throw std::runtime_error("database error: the connection to PostgreSQL was lost");
       }
       continue;
@@ -199,14 +194,14 @@ PostgresDatabase::Result PostgresDatabase::read_through_sync() {
     // next time.
     if (sent[index].preparing && (skipped || failed(answer))) statements_.erase(sent[index].sql);
     if (!skipped && failed(answer) && !failure) failure = index;
-    if (!sent[index].ahead.empty() && sent[index].ahead_round == ahead_round_ && !failure) {
+    if (!sent[index].ahead.empty() && !failure) {
       if (const auto slot = read_ahead_.find(sent[index].ahead); slot != read_ahead_.end()) {
         slot->second = std::move(answers[index]);
       }
     }
   }
   if (failure) {
-    forget_reads_ahead();
+    read_ahead_.clear();
     const std::size_t last = sent.size() - 1;
     const bool the_last_ones =
         *failure == last || (*failure + 1 == last && sent[*failure].preparing);
@@ -310,7 +305,7 @@ void PostgresDatabase::rollback() {
     }
   }
   poisoned_ = false;
-  forget_reads_ahead();
+  read_ahead_.clear();
   if (in_transaction()) run("ROLLBACK", {});
 }
 

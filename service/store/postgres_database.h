@@ -59,7 +59,6 @@ class PostgresDatabase : public Database {
   // The answer a read sent ahead holds for `key`, reading up to it when it
   // has not come yet; null when there is none to take.
   Result answer_read_ahead(const std::string& key);
-  void forget_reads_ahead();
 
   PostgresConnection connection_;
   std::unordered_map<std::string, std::string> statements_;  // SQL to prepared name
@@ -68,14 +67,13 @@ class PostgresDatabase : public Database {
     std::string sql;
     bool preparing;          // its answer is the preparation's, not the statement's
     std::string ahead = {};  // a read sent ahead: the key its answer waits under
-    std::uint64_t ahead_round = 0;
   };
   std::deque<Sent> unread_;  // what was sent and not read yet, in order
-  // Answers of reads sent ahead, by statement and values; null until read.
+  // Answers of reads sent ahead since the last statement that may change
+  // rows, by statement and values; null until read. Answers come in the
+  // order sent, so a key sent again after such a statement ends with the
+  // later, fresh answer, and one not sent again has no slot to fill.
   std::unordered_map<std::string, Result> read_ahead_;
-  // Counts the statements that may change rows: a read sent ahead before the
-  // latest of them no longer answers for what a query would see.
-  std::uint64_t ahead_round_ = 0;
   // An unread statement failed. The write it belonged to may already count
   // as done, so nothing may undo only part of the transaction (a ROLLBACK TO
   // would reach back past it): the whole transaction has to go.

@@ -60,6 +60,16 @@ TEST_F(ReadingAhead, IsNotTakenOnceAStatementThatMayChangeRowsWasSent) {
   }
 }
 
+// Both answers arrive with one sync, the stale one first.
+TEST_F(ReadingAhead, SentAgainAfterAChangeAnswersWithTheLaterRead) {
+  WriteTransaction transaction(db_);
+  read_units_ahead("lager");
+  db_.execute_unread("UPDATE stock SET units = 3 WHERE drink = 'lager'");
+  read_units_ahead("lager");
+  EXPECT_EQ(units_of("lager"), 3);
+  transaction.commit();
+}
+
 TEST_F(ReadingAhead, InAnUndoneTransactionLeavesNothingForTheNext) {
   {
     WriteTransaction undone(db_);
