@@ -28,6 +28,18 @@ std::string sql_of(std::initializer_list<std::string_view> pieces) {
   return sql;
 }
 
+std::string StorageFailure::public_message() const {
+  switch (cause_) {
+    case Cause::disk_full:
+      return "The server's disk is full; ask whoever runs the server to free space, then try again";
+    case Cause::read_only:
+      return "The server's database is read-only; ask whoever runs the server to make it writable";
+    case Cause::other:
+      break;
+  }
+  return "The server cannot write its database; ask whoever runs the server to check its log";
+}
+
 WriteTransaction::~WriteTransaction() {
   if (!done_) {
     try {

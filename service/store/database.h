@@ -51,6 +51,21 @@ class UnstorableText : public std::invalid_argument {
   UnstorableText() : std::invalid_argument("Text must not contain the NUL character") {}
 };
 
+// Thrown when the storage under the database refuses a write. what() is for
+// the log: it names the file (or server) and the cause. Callers are told
+// only public_message(), which holds no path.
+class StorageFailure : public std::runtime_error {
+ public:
+  enum class Cause { disk_full, read_only, other };
+  StorageFailure(Cause cause, const std::string& log_text)
+      : std::runtime_error(log_text), cause_(cause) {}
+  Cause cause() const { return cause_; }
+  std::string public_message() const;
+
+ private:
+  Cause cause_;
+};
+
 class Database {
  public:
   virtual ~Database() = default;

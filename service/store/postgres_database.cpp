@@ -67,7 +67,17 @@ Value cell_value(const PGresult* result, int row, int column) {
 [[noreturn]] void throw_failure(const PGresult* result, const std::string& sql) {
   const std::string reason = libpq_message(PQresultErrorMessage(result));
   const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
-  if (state && std::string_view(state) == "23505") throw UniqueViolation(reason);
+  const std::string_view code = state ? state : "";
+  if (code == "23505") throw UniqueViolation(reason);
+  // disk_full, and a server (or a default) that allows read-only transactions only.
+  if (code == "53100") {
+    throw StorageFailure(StorageFailure::Cause::disk_full,
+                         "PostgreSQL: the server's disk is full (" + reason + ")");
+  }
+  if (code == "25006") {
+    throw StorageFailure(StorageFailure::Cause::read_only,
+                         "PostgreSQL: the server refuses writes (" + reason + ")");
+  }
   throw std::runtime_error("database error: " + reason + " in: " + sql.substr(0, 80));
 }
 

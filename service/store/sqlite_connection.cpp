@@ -1,19 +1,48 @@
 #include "store/sqlite_connection.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 
+#include "store/database.h"
+
 namespace tapro {
+namespace {
+
+// The data is the business's: its folder and file are the service account's
+// alone. SQLite gives the log files beside it the file's own mode.
+constexpr mode_t kPrivateFolder = 0700;
+constexpr mode_t kPrivateFile = 0600;
+
+void create_private_folders(const std::filesystem::path& folder) {
+  std::filesystem::path made;
+  for (const auto& part : folder) {
+    made /= part;
+    // An existing folder keeps its mode; a failure here is reported by the
+    // open that follows, with SQLite's reason.
+    ::mkdir(made.c_str(), kPrivateFolder);
+  }
+}
+
+void create_private_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFile);
+  if (fd >= 0) ::close(fd);
+}
+
+}  // namespace
 
 void SqliteConnection::Closer::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
 SqliteConnection::SqliteConnection(const std::string& path, std::chrono::milliseconds busy_timeout)
     : path_(path) {
   const auto folder = std::filesystem::path(path).parent_path();
-  std::error_code ignored;
-  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+  if (!folder.empty()) create_private_folders(folder);
+  create_private_file(path);
 
   sqlite3* raw = nullptr;
   const int status =
@@ -41,7 +70,29 @@ void SqliteConnection::execute(const std::string& sql) {
   if (sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
     std::string reason = message ? message : sqlite3_errmsg(db_.get());
     sqlite3_free(message);
-    throw std::runtime_error(reason);
+    fail(reason, sql);
+  }
+}
+
+void SqliteConnection::fail(const std::string& reason, std::string_view sql) const {
+  const int code = sqlite3_extended_errcode(db_.get());
+  if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
+    throw UniqueViolation(reason);
+  }
+  switch (code & 0xff) {
+    case SQLITE_FULL:
+      throw StorageFailure(StorageFailure::Cause::disk_full,
+                           "database file " + path_ + ": the disk is full (" + reason + ")");
+    case SQLITE_READONLY:
+      throw StorageFailure(StorageFailure::Cause::read_only,
+                           "database file " + path_ + ": cannot be written (" + reason + ")");
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+      throw StorageFailure(StorageFailure::Cause::other,
+                           "database file " + path_ + ": input/output failed (" + reason + ")");
+    default:
+      throw std::runtime_error("database error: " + reason +
+                               " in: " + std::string(sql.substr(0, 80)));
   }
 }
 

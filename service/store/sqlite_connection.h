@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct sqlite3;
 
@@ -13,13 +14,18 @@ namespace tapro {
 
 class SqliteConnection {
  public:
-  // Creates the file and its folder when missing. Throws std::runtime_error
+  // Creates the file and its folder when missing, readable by the service's
+  // account only (an existing one keeps its mode). Throws std::runtime_error
   // naming the file and SQLite's reason when it cannot be opened as a database.
   explicit SqliteConnection(const std::string& path,
                             std::chrono::milliseconds busy_timeout = std::chrono::seconds(5));
 
-  // Runs statements that return no rows; throws std::runtime_error on failure.
+  // Runs statements that return no rows; throws as fail() does.
   void execute(const std::string& sql);
+  // Throws what the connection's last failure means: UniqueViolation for a
+  // broken unique rule, StorageFailure naming the file for a full disk or a
+  // file that cannot be written, else std::runtime_error with `reason`.
+  [[noreturn]] void fail(const std::string& reason, std::string_view sql) const;
   std::string journal_mode();
 
   sqlite3* handle() const { return db_.get(); }

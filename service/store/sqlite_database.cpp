@@ -48,13 +48,7 @@ SqliteDatabase::~SqliteDatabase() {
 }
 
 void SqliteDatabase::fail(const std::string& sql) {
-  sqlite3* db = connection_.handle();
-  const std::string reason = sqlite3_errmsg(db);
-  const int code = sqlite3_extended_errcode(db);
-  if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
-    throw UniqueViolation(reason);
-  }
-  throw std::runtime_error("database error: " + reason + " in: " + sql.substr(0, 80));
+  connection_.fail(sqlite3_errmsg(connection_.handle()), sql);
 }
 
 sqlite3_stmt* SqliteDatabase::prepare(const std::string& sql, const Params& params) {

@@ -162,6 +162,8 @@ void WriteBatcher::commit_together(Database& connection, Batch& batch) {
       // the next savepoint would then be a transaction of its own, committed
       // apart from the batch, so the batch stops there and fails as a whole.
       if (!connection.in_transaction()) {
+        // The write that ended it says why (a full disk, say).
+        if (index > 0 && own_failures[index - 1]) std::rethrow_exception(own_failures[index - 1]);
         throw std::runtime_error("the database ended a batch of writes early");
       }
       SavepointView view(connection);
