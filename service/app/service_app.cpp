@@ -4,12 +4,33 @@
 #include "store/migrations.h"
 #include "store/open_database.h"
 #include "store/sqlite_database.h"
+#include "store/writable_storage.h"
 #include "store/write_batcher.h"
+#include "store/write_probe.h"
 
 namespace tapro {
 
+namespace {
+
+// Brings the schema up to date and makes sure a write can be committed, so a
+// service that cannot write stops at once instead of failing every sign-in.
+void prepare_database(const DatabaseLocation& location) {
+  if (location.kind == DatabaseLocation::Kind::sqlite) {
+    require_writable_sqlite_storage(location.target);
+  }
+  const auto connection = open_database(location);
+  try {
+    apply_migrations(*connection);
+    probe_write(*connection);
+  } catch (const StorageFailure& failure) {
+    throw std::runtime_error(std::string("cannot write the database: ") + failure.what());
+  }
+}
+
+}  // namespace
+
 ServiceApp::ServiceApp(asio::io_context& io, ServiceConfig config) : config_(std::move(config)) {
-  apply_migrations(*open_database(config_.database));
+  prepare_database(config_.database);
   const bool sqlite = config_.database.kind == DatabaseLocation::Kind::sqlite;
   const WorkerPool::ConnectionFactory open_connection =
       sqlite ? sqlite_connections()
@@ -46,9 +67,9 @@ std::unique_ptr<WriteBatcher> ServiceApp::business_writers(
 }
 
 HttpServer::Handler ServiceApp::handler() {
-  return
-      [handler = std::make_shared<ServiceHandler>(CorsPolicy(config_.allowed_origins), *context_)](
-          const Request& request) { return (*handler)(request); };
+  return [handler = std::make_shared<ServiceHandler>(CorsPolicy(config_.allowed_origins), *context_,
+                                                     config_.log_requests)](
+             const Request& request) { return (*handler)(request); };
 }
 
 }  // namespace tapro

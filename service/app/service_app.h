@@ -1,5 +1,6 @@
 // The whole service on one io_context: the database workers (after the
 // schema is brought up to date), the live events, and the request handler.
+// It refuses to start on a database it cannot write, saying why.
 // main() and the HTTP tests build it the same way; tests pass a lower
 // password-hash cost, a movable clock and a short heartbeat.
 #pragma once
@@ -23,6 +24,9 @@ struct ServiceConfig {
   std::chrono::milliseconds heartbeat = std::chrono::seconds(15);
   std::size_t workers = 4;
   StreamLimits streams;
+  // A log line per request (app/service_handler.h); main sets it from the
+  // flags, tests leave it off.
+  bool log_requests = false;
 };
 
 class ServiceApp {

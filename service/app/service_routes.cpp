@@ -1,5 +1,6 @@
 #include "app/service_routes.h"
 
+#include "app/write_health.h"
 #include "audit/audit_log_endpoints.h"
 #include "auth/auth_endpoints.h"
 #include "bars/bars_endpoints.h"
@@ -20,14 +21,23 @@
 namespace tapro {
 namespace {
 
-asio::awaitable<Reply> health(const Request&, const PathParams&) {
-  co_return json_response(http::status::ok, {{"status", "ok"}});
+// Up, and whether writes work: a service whose every write fails is not
+// healthy, though it answers.
+RouteHandler health(ServiceContext& context) {
+  auto writes = std::make_shared<WriteHealth>(context.pool);
+  return [writes](const Request&, const PathParams&) -> asio::awaitable<Reply> {
+    const WriteHealth::State state = co_await writes->current();
+    if (state.ok) co_return json_response(http::status::ok, {{"status", "ok"}, {"writes", "ok"}});
+    co_return json_response(
+        http::status::service_unavailable,
+        {{"status", "degraded"}, {"writes", "failing"}, {"message", state.message}});
+  };
 }
 
 }  // namespace
 
 void add_service_routes(Router& router, ServiceContext& context) {
-  router.add(http::verb::get, "/health", health);
+  router.add(http::verb::get, "/health", health(context));
   add_auth_endpoints(router, context);
   add_users_endpoints(router, context);
   add_bars_endpoints(router, context);

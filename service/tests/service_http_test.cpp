@@ -32,7 +32,7 @@ TEST_F(ServiceHttp, HealthAnswersAtTheRootAndUnderApi) {
   for (const char* target : {"/health", "/api/health", "/health?probe=1"}) {
     const Response response = send_request(port(), http::verb::get, target);
     EXPECT_EQ(response.result(), http::status::ok) << target;
-    EXPECT_EQ(json_body(response), nlohmann::json({{"status", "ok"}})) << target;
+    EXPECT_EQ(json_body(response), nlohmann::json({{"status", "ok"}, {"writes", "ok"}})) << target;
   }
 }
 
