@@ -3,6 +3,8 @@
 
 #include <iostream>
 
+#include "app/descriptor_limit.h"
+#include "app/log_line.h"
 #include "app/service_app.h"
 #include "app/service_options.h"
 #include "demo/demo_business.h"
@@ -62,19 +64,23 @@ int main(int argc, char** argv) {
   }
 
   try {
+    // Before the server: its connection cap stays below the limit it finds.
+    const std::size_t descriptors = raise_descriptor_limit();
     asio::io_context io;
     ServiceApp app(io, {.database = options.database,
                         .allowed_origins = options.allowed_origins,
-                        .streams = options.streams});
+                        .streams = options.streams,
+                        .log_requests = options.log_requests});
     HttpServer server(io, options.listen, app.handler(), json_error, options.limits);
     std::cout << "tapro-service listening on " << endpoint_url(server.local_endpoint())
-              << " (database " << shown_location(options.database) << ")" << std::endl;
+              << " (database " << shown_location(options.database)
+              << ", descriptors: " << descriptors << ")" << std::endl;
     // Requests wait in the socket's queue until run_until_signal starts serving.
     prepare_accounts(options, app.context());
     run_until_signal(io, server, [&app] { app.stop(); });
     std::cout << "tapro-service stopped" << std::endl;
   } catch (const std::exception& error) {
-    std::cerr << "tapro-service: " << error.what() << '\n';
+    log_line(std::string("error: tapro-service failed: ") + error.what());
     return 1;
   }
   return 0;
