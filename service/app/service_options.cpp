@@ -10,7 +10,7 @@
 namespace tapro {
 namespace {
 
-const std::array<FlagSpec, 11> kFlags{{
+const std::array<FlagSpec, 13> kFlags{{
     {"listen", "TAPRO_LISTEN", "127.0.0.1:3000", "address and port to serve on"},
     {"database", "TAPRO_DATABASE", "sqlite:var/tapro.db",
      "sqlite:PATH for a SQLite file, or a postgresql:// URL"},
@@ -32,6 +32,10 @@ const std::array<FlagSpec, 11> kFlags{{
      true},
     {"max-streams-per-business", "TAPRO_MAX_STREAMS_PER_BUSINESS", "500",
      "live event streams open at once for one business"},
+    {"max-streams-per-user", "TAPRO_MAX_STREAMS_PER_USER", "10",
+     "live event streams open at once for one account; a new one closes its oldest"},
+    {"no-request-log", "TAPRO_NO_REQUEST_LOG", "",
+     "leave out the log line of each request (errors are still logged)", false, true},
     {"demo", "", "", "create a demo business once and print fresh passwords for its accounts",
      false, true},
     {"help", "", "", "show this help and exit", false, true},
@@ -63,6 +67,8 @@ ServiceOptions parse_service_options(int argc, const char* const* argv) {
   options.limits.max_connections = count_of(flags, "max-connections");
   options.limits.max_connections_per_address = count_of(flags, "max-connections-per-address");
   options.streams.per_business = count_of(flags, "max-streams-per-business");
+  options.streams.per_user = count_of(flags, "max-streams-per-user");
+  options.log_requests = !flags.is_set("no-request-log");
   options.limits.trusted_proxies = flags.values("trusted-proxy");
   return options;
 }

@@ -20,6 +20,7 @@ struct ServiceOptions {
   bool demo = false;
   ServerLimits limits;
   StreamLimits streams;
+  bool log_requests = true;
 };
 
 // Throws std::invalid_argument with a message for the user on bad flags.

@@ -29,6 +29,19 @@ const FlagSpec& find_spec(std::span<const FlagSpec> specs, std::string_view name
   return *found;
 }
 
+// A switch's variable says yes or no; any other text is refused rather
+// than read as yes, so "0" never turns a switch on.
+std::vector<std::string> switch_from_environment(const FlagSpec& spec, std::string_view value) {
+  for (std::string_view yes : {"1", "true", "on", "yes"}) {
+    if (value == yes) return {"true"};
+  }
+  for (std::string_view no : {"0", "false", "off", "no"}) {
+    if (value == no) return {};
+  }
+  throw std::invalid_argument(spec.environment + " must be 1 or 0 (for --" + spec.name +
+                              "), not \"" + std::string(value) + "\"");
+}
+
 }  // namespace
 
 Flags Flags::parse(std::span<const FlagSpec> specs, int argc, const char* const* argv) {
@@ -69,7 +82,9 @@ Flags Flags::parse(std::span<const FlagSpec> specs, int argc, const char* const*
     } else if (const char* env =
                    spec.environment.empty() ? nullptr : std::getenv(spec.environment.c_str());
                env != nullptr && *env != '\0') {
-      list = spec.repeatable ? split_commas(env) : std::vector<std::string>{env};
+      list = spec.is_switch    ? switch_from_environment(spec, env)
+             : spec.repeatable ? split_commas(env)
+                               : std::vector<std::string>{env};
     } else if (!spec.default_value.empty()) {
       list = spec.repeatable ? split_commas(spec.default_value)
                              : std::vector<std::string>{spec.default_value};

@@ -15,7 +15,7 @@ struct FlagSpec {
   std::string default_value;  // used when neither is given
   std::string help;
   bool repeatable = false;  // may be given several times; the variable holds a comma list
-  bool is_switch = false;   // takes no value
+  bool is_switch = false;   // takes no value; its variable holds 1 or 0
 };
 
 class Flags {

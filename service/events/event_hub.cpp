@@ -77,18 +77,26 @@ bool EventHub::has_room(const std::string& business_id) const {
 }
 
 void EventHub::make_room_for(const StreamOwner& owner) {
-  std::vector<Subscriber*> same_sign_in;
+  close_oldest_beyond(owner, limits_.per_sign_in, [&owner](const StreamOwner& other) {
+    return other.sign_in_id == owner.sign_in_id;
+  });
+  close_oldest_beyond(owner, limits_.per_user, [&owner](const StreamOwner& other) {
+    return other.user_id == owner.user_id;
+  });
+}
+
+void EventHub::close_oldest_beyond(const StreamOwner& owner, std::size_t cap,
+                                   const std::function<bool(const StreamOwner&)>& same_owner) {
+  std::vector<Subscriber*> same;
   const auto [first, last] = by_business_.equal_range(owner.business_id);
   for (auto entry = first; entry != last; ++entry) {
     Subscriber* subscriber = entry->second;
-    if (subscriber->owner.sign_in_id == owner.sign_in_id && !subscriber->closed) {
-      same_sign_in.push_back(subscriber);
-    }
+    if (same_owner(subscriber->owner) && !subscriber->closed) same.push_back(subscriber);
   }
-  if (same_sign_in.size() < limits_.per_sign_in) return;
-  std::ranges::sort(same_sign_in, {}, &Subscriber::opened);
-  const std::size_t excess = same_sign_in.size() - limits_.per_sign_in + 1;
-  for (std::size_t index = 0; index < excess; ++index) close(*same_sign_in[index]);
+  if (same.size() < cap) return;
+  std::ranges::sort(same, {}, &Subscriber::opened);
+  const std::size_t excess = same.size() - cap + 1;
+  for (std::size_t index = 0; index < excess && index < same.size(); ++index) close(*same[index]);
 }
 
 std::chrono::milliseconds EventHub::next_wait(const Subscriber& subscriber) const {

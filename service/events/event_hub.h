@@ -6,9 +6,11 @@
 // A stream belongs to one sign-in and lasts no longer than the token it was
 // opened with. Signing out, a password change, deleting the user or
 // suspending the business close the streams they end at once. One sign-in
-// keeps at most `per_sign_in` streams (a new one closes its oldest) and one
-// business at most `per_business`, so no caller can make every publish of
-// the service slow by opening streams by the thousand.
+// keeps at most `per_sign_in` streams and one account at most `per_user`
+// (a new one closes the oldest), and one business at most `per_business`,
+// so no caller can make every publish of the service slow by opening
+// streams by the thousand, nor one account, signing in again and again,
+// take the business's share from its colleagues.
 #pragma once
 
 #include <chrono>
@@ -26,6 +28,7 @@ namespace tapro {
 
 struct StreamLimits {
   std::size_t per_sign_in = 5;
+  std::size_t per_user = 10;
   std::size_t per_business = 500;
 };
 
@@ -73,6 +76,10 @@ class EventHub {
   };
   void close_where(std::function<bool(const Subscriber&)> matches);
   void make_room_for(const StreamOwner& owner);
+  // Closes the oldest open streams that `same_owner` picks out of the
+  // business's, leaving room for one more within `cap`.
+  void close_oldest_beyond(const StreamOwner& owner, std::size_t cap,
+                           const std::function<bool(const StreamOwner&)>& same_owner);
   std::chrono::milliseconds next_wait(const Subscriber& subscriber) const;
 
   asio::io_context& io_;
