@@ -43,11 +43,11 @@ void require_writable_sqlite_storage(const std::string& path) {
   while (!std::filesystem::exists(existing) && existing.has_parent_path()) {
     existing = existing.parent_path();
   }
-  // The folders yet to be made are made in the nearest one that exists.
-  require_writable("database folder", existing);
   for (const char* suffix : {"", "-wal", "-shm"}) {
     require_writable("database file", path + suffix);
   }
+  // The folders yet to be made are made in the nearest one that exists.
+  require_writable("database folder", existing);
 }
 
 }  // namespace tapro

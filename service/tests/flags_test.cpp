@@ -8,10 +8,11 @@
 namespace tapro {
 namespace {
 
-const std::array<FlagSpec, 3> kSpecs{{
+const std::array<FlagSpec, 4> kSpecs{{
     {"listen", "TAPRO_TEST_LISTEN", "127.0.0.1:1", "where"},
     {"origin", "TAPRO_TEST_ORIGINS", "a,b", "who", true},
     {"demo", "", "", "demo data", false, true},
+    {"quiet", "TAPRO_TEST_QUIET", "", "say less", false, true},
 }};
 
 Flags parse(std::vector<const char*> arguments) {
@@ -37,6 +38,23 @@ TEST(Flags, ValuesComeFromArgumentsThenEnvironmentThenDefault) {
   EXPECT_TRUE(given.is_set("demo"));
   unsetenv("TAPRO_TEST_LISTEN");
   unsetenv("TAPRO_TEST_ORIGINS");
+}
+
+TEST(Flags, ASwitchsVariableSaysYesOrNoAndNothingElse) {
+  struct Case {
+    const char* value;
+    bool set;
+  };
+  for (const Case& given :
+       {Case{"1", true}, Case{"on", true}, Case{"0", false}, Case{"off", false}, Case{"", false}}) {
+    setenv("TAPRO_TEST_QUIET", given.value, 1);
+    EXPECT_EQ(parse({}).is_set("quiet"), given.set) << given.value;
+  }
+  setenv("TAPRO_TEST_QUIET", "maybe", 1);
+  EXPECT_THROW(parse({}), std::invalid_argument);
+  setenv("TAPRO_TEST_QUIET", "0", 1);
+  EXPECT_TRUE(parse({"--quiet"}).is_set("quiet")) << "the flag wins over its variable";
+  unsetenv("TAPRO_TEST_QUIET");
 }
 
 TEST(Flags, LaterValueOfASingleFlagWins) {
