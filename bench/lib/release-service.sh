@@ -23,7 +23,7 @@ launch_service() {
   shift 3
   [[ "$database" == postgresql://* ]] || database="sqlite:$database"
   "$release_dir/service/tapro-service" --listen "127.0.0.1:$port" --database "$database" \
-    --operator-password "$operator_password" ${SERVICE_FLAGS:-} "$@" >"$log" 2>&1 &
+    --operator-password "$operator_password" --no-request-log ${SERVICE_FLAGS:-} "$@" >"$log" 2>&1 &
   service_pids+=($!)
 }
 

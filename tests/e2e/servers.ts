@@ -98,6 +98,8 @@ export default async function setup(project: TestProject) {
       `--allowed-origin=${siteUrl}`,
       `--operator-password=${operatorPassword}`,
       "--demo",
+      // Its errors still show; a line per request would bury the test output.
+      "--no-request-log",
     ],
     `A page served from this machine always calls the service on port ${SERVICE_PORT}: stop whatever listens there (for example "make run") and run the tests again.`,
   );
