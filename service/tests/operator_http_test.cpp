@@ -1,6 +1,8 @@
 // The operator console's endpoints and the public plan list.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "support/test_service.h"
 
 namespace tapro {
@@ -108,6 +110,27 @@ TEST_F(Operator, ChangesItsPasswordOnlyWithTheCurrentOne) {
 
   EXPECT_EQ(sign_in("first secret").result(), http::status::unauthorized);
   EXPECT_EQ(sign_in("second secret").result(), http::status::ok);
+}
+
+TEST_F(Operator, SigningOutEndsThatConsolesToken) {
+  const std::string other_console = service_.add_operator("operator", "first secret");
+  const Response signed_out = call(http::verb::post, "/super-admin/logout");
+  ASSERT_EQ(signed_out.result(), http::status::no_content) << signed_out.body();
+  EXPECT_EQ(call(http::verb::get, "/super-admin/businesses").result(), http::status::unauthorized);
+  EXPECT_EQ(call(http::verb::post, "/super-admin/logout").result(), http::status::unauthorized);
+  EXPECT_EQ(service_.call(http::verb::get, "/super-admin/businesses", other_console).result(),
+            http::status::ok);
+}
+
+TEST_F(Operator, SignInGuessesSentAtOnceAreAllCounted) {
+  std::multiset<http::status> answers;
+  for (const Response& answer :
+       service_.call_at_once(20, http::verb::post, "/super-admin/login", "",
+                             {{"username", "operator"}, {"password", "guess"}})) {
+    answers.insert(answer.result());
+  }
+  EXPECT_EQ(answers.count(http::status::unauthorized), 5u) << "five free attempts";
+  EXPECT_EQ(answers.count(http::status::too_many_requests), 15u);
 }
 
 TEST_F(Operator, StaffTokensOpenNoConsoleAndConsoleTokensNoStaffEndpoint) {

@@ -138,16 +138,31 @@ TEST_F(Settings, AnApprovalIsNeverKeptForARepeatWithTheSameKey) {
   EXPECT_TRUE(database.query("SELECT 1 FROM idempotent_answers").empty());
 }
 
-TEST_F(Settings, WrongSupervisorPasswordsAreLimited) {
+TEST_F(Settings, WrongSupervisorPasswordsAreSlowedDown) {
   put("supervisorPassword", kSupervisorPassword);
   for (int attempt = 0; attempt < 5; ++attempt) {
     EXPECT_EQ(verify("guess").result(), http::status::forbidden);
   }
   const Response limited = verify(kSupervisorPassword);
   EXPECT_EQ(limited.result(), http::status::too_many_requests);
-  EXPECT_NE(message_of(limited).find("try again in"), std::string::npos);
-  service_.advance_clock(std::chrono::minutes(5));
+  EXPECT_NE(message_of(limited).find("Too many wrong supervisor passwords; try again in"),
+            std::string::npos);
+  const int wait = std::stoi(std::string(limited[http::field::retry_after]));
+  EXPECT_GT(wait, 0);
+  service_.advance_clock(std::chrono::seconds(wait));
   EXPECT_EQ(verify(kSupervisorPassword).result(), http::status::ok);
+}
+
+TEST_F(Settings, SupervisorPasswordGuessesSentAtOnceAreAllCounted) {
+  put("supervisorPassword", kSupervisorPassword);
+  std::multiset<http::status> answers;
+  for (const Response& answer :
+       service_.call_at_once(20, http::verb::post, "/settings/supervisorPassword/verify",
+                             bartender_.token, {{"password", "guess"}})) {
+    answers.insert(answer.result());
+  }
+  EXPECT_EQ(answers.count(http::status::forbidden), 5u);
+  EXPECT_EQ(answers.count(http::status::too_many_requests), 15u);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "support/test_service.h"
 
+#include <latch>
+#include <thread>
+
 #include "api/ids.h"
 #include "businesses/business_records.h"
 #include "http/json.h"
@@ -43,6 +46,23 @@ Response TestService::call(http::verb method, std::string_view target, const std
     text = body.dump();
   }
   return send_request(port(), method, target, headers, text);
+}
+
+std::vector<Response> TestService::call_at_once(int count, http::verb method,
+                                                std::string_view target, const std::string& token,
+                                                const nlohmann::json& body, Headers headers) {
+  std::vector<Response> answers(static_cast<std::size_t>(count));
+  std::latch ready(count);
+  {
+    std::vector<std::jthread> senders;
+    for (Response& answer : answers) {
+      senders.emplace_back([&] {
+        ready.arrive_and_wait();
+        answer = call(method, target, token, body, headers);
+      });
+    }
+  }
+  return answers;
 }
 
 void TestService::execute(const std::string& sql) { database().execute(sql); }

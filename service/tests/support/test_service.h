@@ -39,6 +39,12 @@ class TestService {
   Response call(http::verb method, std::string_view target, const std::string& token = "",
                 const nlohmann::json& body = nullptr, Headers headers = {});
 
+  // `count` copies of one request sent at once, each on a connection of its
+  // own; the answers in no particular order.
+  std::vector<Response> call_at_once(int count, http::verb method, std::string_view target,
+                                     const std::string& token = "",
+                                     const nlohmann::json& body = nullptr, Headers headers = {});
+
   // A new business (with `plan_id` when given) and its administrator, signed in.
   Account add_business(const std::string& name, const std::string& plan_id = "");
   // Another signed-in account of `business_id` with `role`.
