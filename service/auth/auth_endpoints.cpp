@@ -49,7 +49,7 @@ std::optional<Response> claim_all(Call& call, const std::vector<Charge>& charges
     const Charge& charge = charges[index];
     if (const auto wait = charge.limiter.claim(call.db, charge.key, call.now)) {
       for (std::size_t claimed = 0; claimed < index; ++claimed) {
-        charges[claimed].limiter.release(call.db, charges[claimed].key);
+        charges[claimed].limiter.release(call.db, charges[claimed].key, call.now);
       }
       return too_many_attempts(charge.refusal, *wait);
     }
@@ -62,7 +62,7 @@ void settle_success(Call& call, const std::vector<Charge>& charges) {
     if (charge.cleared_by_success) {
       charge.limiter.forget(call.db, charge.key);
     } else {
-      charge.limiter.release(call.db, charge.key);
+      charge.limiter.release(call.db, charge.key, call.now);
     }
   }
 }

@@ -84,12 +84,17 @@ void RateLimiter::forget(Database& db, const std::string& key) const {
   });
 }
 
-void RateLimiter::release(Database& db, const std::string& key) const {
+// Attempts still being checked count as failures, so a wait that they set
+// is lifted when they turn out right and the failures left are free ones.
+void RateLimiter::release(Database& db, const std::string& key, TimePoint now) const {
+  const std::int64_t free = limit_.free_attempts;
   write_now(db, [&] {
     return db.execute(
-        "UPDATE attempt_limits SET failures = failures - 1 "
+        "UPDATE attempt_limits SET failures = failures - 1, "
+        "delay_ms = CASE WHEN failures - 1 < ? THEN 0 ELSE delay_ms END, "
+        "next_allowed_ms = CASE WHEN failures - 1 < ? THEN ? ELSE next_allowed_ms END "
         "WHERE limit_name = ? AND attempt_key = ? AND failures > 0",
-        {limit_.name, key});
+        {free, free, epoch_ms(now), limit_.name, key});
   });
 }
 

@@ -40,7 +40,7 @@ class RateLimiter {
   // account whose password was right), `release` takes back the one attempt
   // claimed (an address, which strangers share with the till).
   void forget(Database& db, const std::string& key) const;
-  void release(Database& db, const std::string& key) const;
+  void release(Database& db, const std::string& key, TimePoint now) const;
 
  private:
   AttemptLimit limit_;

@@ -31,7 +31,7 @@ Response sign_in(Call& call) {
   const bool matches = rows.empty() ? (call.context.hasher.verify_nothing(password), false)
                                     : call.context.hasher.verify(rows.front().text(1), password);
   if (!matches) throw ApiError(http::status::unauthorized, "Invalid user name or password");
-  limiter.release(call.db, address);
+  limiter.release(call.db, address, call.now);
   call.begin_write();
   const std::string id = rows.front().text(0);
   return json_response(http::status::ok, {{"token", issue_operator_token(call.db, id, call.now)},

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
 
 #include "auth/password_hasher.h"
 #include "store/database.h"
@@ -138,16 +137,15 @@ TEST_F(Auth, ManyFailuresFromOneAddressSlowItDown) {
   EXPECT_EQ(login(admin.username, admin.password).result(), http::status::ok);
 }
 
-TEST_F(Auth, GuessesSentAtOnceAreAllCounted) {
-  const auto admin = service_.add_business("Blue Lagoon");
-  std::multiset<http::status> answers;
-  for (const Response& answer :
-       service_.call_at_once(20, http::verb::post, "/auth/login", "",
-                             {{"username", admin.username}, {"password", "wrong"}})) {
-    answers.insert(answer.result());
-  }
-  EXPECT_EQ(answers.count(http::status::unauthorized), 5u) << "five free attempts";
-  EXPECT_EQ(answers.count(http::status::too_many_requests), 15u);
+TEST(SignInLimits, GuessesSentAtOnceAreAllCounted) {
+  TestService service({}, {}, testing::kManyWorkers);
+  const auto admin = service.add_business("Blue Lagoon");
+  const auto answers = service.call_at_once(20, http::verb::post, "/auth/login", "",
+                                            {{"username", admin.username}, {"password", "wrong"}});
+  EXPECT_EQ(testing::status_counts(answers),
+            (std::map<http::status, int>{{http::status::unauthorized, 5},
+                                         {http::status::too_many_requests, 15}}))
+      << "five free attempts, however they arrive";
 }
 
 // Tills behind the bar's router, and strangers elsewhere, as a proxy the

@@ -1,8 +1,6 @@
 // The operator console's endpoints and the public plan list.
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "support/test_service.h"
 
 namespace tapro {
@@ -122,15 +120,14 @@ TEST_F(Operator, SigningOutEndsThatConsolesToken) {
             http::status::ok);
 }
 
-TEST_F(Operator, SignInGuessesSentAtOnceAreAllCounted) {
-  std::multiset<http::status> answers;
-  for (const Response& answer :
-       service_.call_at_once(20, http::verb::post, "/super-admin/login", "",
-                             {{"username", "operator"}, {"password", "guess"}})) {
-    answers.insert(answer.result());
-  }
-  EXPECT_EQ(answers.count(http::status::unauthorized), 5u) << "five free attempts";
-  EXPECT_EQ(answers.count(http::status::too_many_requests), 15u);
+TEST(OperatorSignIn, GuessesSentAtOnceAreAllCounted) {
+  TestService service({}, {}, testing::kManyWorkers);
+  service.add_operator("operator", "first secret");
+  const auto answers = service.call_at_once(20, http::verb::post, "/super-admin/login", "",
+                                            {{"username", "operator"}, {"password", "guess"}});
+  EXPECT_EQ(testing::status_counts(answers),
+            (std::map<http::status, int>{{http::status::unauthorized, 5},
+                                         {http::status::too_many_requests, 15}}));
 }
 
 TEST_F(Operator, StaffTokensOpenNoConsoleAndConsoleTokensNoStaffEndpoint) {

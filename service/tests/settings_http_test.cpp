@@ -153,16 +153,18 @@ TEST_F(Settings, WrongSupervisorPasswordsAreSlowedDown) {
   EXPECT_EQ(verify(kSupervisorPassword).result(), http::status::ok);
 }
 
-TEST_F(Settings, SupervisorPasswordGuessesSentAtOnceAreAllCounted) {
-  put("supervisorPassword", kSupervisorPassword);
-  std::multiset<http::status> answers;
-  for (const Response& answer :
-       service_.call_at_once(20, http::verb::post, "/settings/supervisorPassword/verify",
-                             bartender_.token, {{"password", "guess"}})) {
-    answers.insert(answer.result());
-  }
-  EXPECT_EQ(answers.count(http::status::forbidden), 5u);
-  EXPECT_EQ(answers.count(http::status::too_many_requests), 15u);
+TEST(SupervisorPassword, GuessesSentAtOnceAreAllCounted) {
+  TestService service({}, {}, testing::kManyWorkers);
+  const Account admin = service.add_business("Blue Lagoon");
+  const Account bartender = service.add_user(admin.business_id, "bartender");
+  service.call(http::verb::put, "/settings/supervisorPassword", admin.token,
+               {{"value", kSupervisorPassword}});
+  const auto answers =
+      service.call_at_once(20, http::verb::post, "/settings/supervisorPassword/verify",
+                           bartender.token, {{"password", "guess"}});
+  EXPECT_EQ(testing::status_counts(answers),
+            (std::map<http::status, int>{{http::status::forbidden, 5},
+                                         {http::status::too_many_requests, 15}}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "app/service_app.h"
@@ -22,9 +23,14 @@ struct Account {
   std::string token;  // a signed-in access token
 };
 
+// Database workers enough for requests sent at once to be handled side by side.
+inline constexpr std::size_t kManyWorkers = 8;
+
 class TestService {
  public:
-  explicit TestService(ServerLimits limits = {}, StreamLimits streams = {});
+  // `workers` database workers: more let more requests run side by side.
+  explicit TestService(ServerLimits limits = {}, StreamLimits streams = {},
+                       std::size_t workers = 2);
   // Another instance of the service on this one's database, as behind a load
   // balancer (or after a restart, once this one is gone).
   std::unique_ptr<TestService> another_instance();
@@ -62,7 +68,8 @@ class TestService {
   void execute(const std::string& sql);
 
   // An instance on `database`, which its instances share.
-  TestService(std::shared_ptr<TestDatabase> database, ServerLimits limits, StreamLimits streams);
+  TestService(std::shared_ptr<TestDatabase> database, ServerLimits limits, StreamLimits streams,
+              std::size_t workers = 2);
 
  private:
   std::shared_ptr<TestDatabase> database_;
@@ -74,6 +81,8 @@ class TestService {
 };
 
 nlohmann::json json_of(const Response& response);
+// How many of `answers` have each status.
+std::map<http::status, int> status_counts(const std::vector<Response>& answers);
 std::string message_of(const Response& response);
 // `text` with every `from` replaced by `to`, for filling in seeding SQL.
 std::string replace_all(std::string text, const std::string& from, const std::string& to);
