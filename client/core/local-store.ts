@@ -35,7 +35,16 @@ export function openDB(): Promise<IDBDatabase> {
         for (const index of indexes) store.createIndex(index, index, { unique: false });
       }
     };
-    request.onsuccess = () => resolve(request.result);
+    request.onsuccess = () => {
+      const db = request.result;
+      // A page of a newer version waits for this handle to upgrade the
+      // database: let it go, and open afresh on the next call.
+      db.onversionchange = () => {
+        db.close();
+        opening = null;
+      };
+      resolve(db);
+    };
     request.onerror = () => {
       opening = null;
       reject(request.error);
