@@ -40,7 +40,7 @@ bindActions(document.getElementById("dashboard-view")!, {
     const fromNav = target.classList.contains("nav-item");
     openSection(target.dataset.section as SectionKey, fromNav ? target : null);
   },
-  "sign-out": signOut,
+  "sign-out": () => void signOut(),
   "create-business": () => void showCreateBusiness(),
   "edit-business": (target) => void showEditBusiness(target.dataset.id!),
   "toggle-business": (target) =>

@@ -50,7 +50,12 @@ export async function handleSignIn(): Promise<void> {
   }
 }
 
-export function signOut(): void {
+// The service ends the token first, so a copy of it opens nothing; a call
+// that fails still signs the page out.
+export async function signOut(): Promise<void> {
+  await operatorRequest("POST", "/super-admin/logout").catch((error) =>
+    console.warn("The service could not end the operator session", error),
+  );
   dropToken();
   location.reload();
 }

@@ -15,12 +15,17 @@ beforeEach(async () => {
 });
 
 describe("openDB", () => {
-  it("opens once and creates the three stores with their indexes", async () => {
+  it("opens once and creates the four stores with their indexes", async () => {
     const open = vi.spyOn(indexedDB, "open");
     const first = await openDB();
     expect(await openDB()).toBe(first);
     expect(open).not.toHaveBeenCalled();
-    expect([...first.objectStoreNames].sort()).toEqual(["auth", "cache", "syncQueue"]);
+    expect([...first.objectStoreNames].sort()).toEqual([
+      "auth",
+      "cache",
+      "deviceKeys",
+      "syncQueue",
+    ]);
     const queue = first.transaction("syncQueue").objectStore("syncQueue");
     expect([...queue.indexNames].sort()).toEqual(["created", "synced", "type"]);
   });

@@ -1,15 +1,17 @@
 // The page's IndexedDB database "TaproBarDB": sign-in tokens and user (auth),
-// an unused cache, and the queue of writes made offline (syncQueue).
+// the working lists' last copies (cache), the queue of writes made offline
+// (syncQueue) and the till's device keys, which outlive sign-out.
 
 const DB_NAME = "TaproBarDB";
-const DB_VERSION = 1;
+const DB_VERSION = 2;
 
-export type StoreName = "auth" | "cache" | "syncQueue";
+export type StoreName = "auth" | "cache" | "syncQueue" | "deviceKeys";
 
 const STORES: Record<StoreName, { keyPath: string; indexes: string[] }> = {
   auth: { keyPath: "key", indexes: ["type"] },
   cache: { keyPath: "key", indexes: ["expiry"] },
   syncQueue: { keyPath: "id", indexes: ["type", "synced", "created"] },
+  deviceKeys: { keyPath: "username", indexes: [] },
 };
 
 let opening: Promise<IDBDatabase> | null = null;
@@ -33,7 +35,16 @@ export function openDB(): Promise<IDBDatabase> {
         for (const index of indexes) store.createIndex(index, index, { unique: false });
       }
     };
-    request.onsuccess = () => resolve(request.result);
+    request.onsuccess = () => {
+      const db = request.result;
+      // A page of a newer version waits for this handle to upgrade the
+      // database: let it go, and open afresh on the next call.
+      db.onversionchange = () => {
+        db.close();
+        opening = null;
+      };
+      resolve(db);
+    };
     request.onerror = () => {
       opening = null;
       reject(request.error);

@@ -1,41 +1,21 @@
-// The sign-in screen: the sign-in request, automatic sign-in from stored
-// tokens, and the demo-request form.
-import type { User } from "../records/user";
+// The sign-in screen: signing in (login-request sends it), automatic sign-in
+// from stored tokens, and the demo-request form.
 import { initializeAppWithUser } from "./app-entry";
 import { getStoredUser } from "./auth-store";
 import { setCurrentBar } from "./current-bar";
 import { html, setHtml } from "./html";
-import { API_BASE } from "./service-url";
+import { INVALID_CREDENTIALS, requestLogin } from "./login-request";
 import { getAccessToken, saveAuthTokens, scheduleTokenRefresh } from "./tokens";
 import { showSignInDownloads } from "./sign-in-downloads";
 
 const MESSAGE_SHOWN_MS = 5000;
-const INVALID_CREDENTIALS = "Invalid credentials";
 const UNREACHABLE = "Could not connect to server. Check if backend is running.";
-
-interface LoginAnswer {
-  access_token?: string;
-  refresh_token?: string;
-  user?: User;
-  message?: string;
-}
 
 function showLoginMessage(text: string, state: "info" | "error"): void {
   const box = document.getElementById("login-message");
   if (!box) return;
   box.textContent = text;
   box.dataset.state = state;
-}
-
-async function requestLogin(username: string, password: string): Promise<LoginAnswer> {
-  const response = await fetch(`${API_BASE}/auth/login`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: JSON.stringify({ username, password }),
-  });
-  const answer = (await response.json().catch(() => ({}))) as LoginAnswer;
-  if (!response.ok) throw new Error(answer.message || INVALID_CREDENTIALS);
-  return answer;
 }
 
 export async function performLogin(username: string, password: string): Promise<void> {

@@ -19,10 +19,12 @@ struct ServiceContext {
   EventHub& events;
   PasswordHasher hasher;
   Clock clock;
-  // Failed sign-ins per user name and per address, failed supervisor
-  // password checks per business, failed operator sign-ins per address.
+  // Failed sign-ins per user name and per address (strangers), per device
+  // key (a till that signed in before), failed supervisor password checks
+  // per user, failed operator sign-ins per address.
   RateLimiter sign_in_by_name;
   RateLimiter sign_in_by_address;
+  RateLimiter sign_in_by_device;
   RateLimiter supervisor_checks;
   RateLimiter operator_sign_in;
   SessionCache sessions;

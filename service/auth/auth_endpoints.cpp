@@ -1,9 +1,13 @@
 #include "auth/auth_endpoints.h"
 
 #include <optional>
+#include <vector>
 
 #include "api/api_error.h"
 #include "api/routes.h"
+#include "auth/attempt_refusal.h"
+#include "auth/device_keys.h"
+#include "auth/tokens.h"
 #include "http/json.h"
 #include "peers/shared_changes.h"
 
@@ -13,42 +17,87 @@ namespace {
 constexpr std::size_t kMaxUsernameLength = 200;
 constexpr std::size_t kMaxPasswordLength = 1024;
 
-void refuse_if_limited(Call& call, const RateLimiter& limiter, const std::string& key,
-                       const std::string& what) {
-  if (const auto wait = limiter.blocked_for(call.db, key, call.now)) {
-    throw ApiError(http::status::too_many_requests,
-                   "Too many failed sign-ins " + what + "; " + retry_text(*wait));
+// One count a sign-in attempt is charged to. After the right password the
+// account's or device key's count is cleared and the address's attempt only
+// taken back: strangers share the address, and one success must not wipe
+// their failures.
+struct Charge {
+  const RateLimiter& limiter;
+  std::string key;
+  std::string refusal;
+  bool cleared_by_success;
+};
+
+// With a live device key of the account the attempt counts against that key
+// alone, so a till that signed in before is not held back by strangers; a
+// stolen till is still slowed by its own key's count.
+std::vector<Charge> charges_of(ServiceContext& context, const std::string& device_key,
+                               const std::string& username, const std::string& address) {
+  if (!device_key.empty()) {
+    return {{context.sign_in_by_device, token_hash(device_key),
+             "Too many failed sign-ins on this till", true}};
+  }
+  return {
+      {context.sign_in_by_name, username, "Too many failed sign-ins for this user name", true},
+      {context.sign_in_by_address, address, "Too many failed sign-ins from this address", false}};
+}
+
+// Claims the attempt on every count; when one must wait, the others' claims
+// are taken back and the answer is its 429.
+std::optional<Response> claim_all(Call& call, const std::vector<Charge>& charges) {
+  for (std::size_t index = 0; index < charges.size(); ++index) {
+    const Charge& charge = charges[index];
+    if (const auto wait = charge.limiter.claim(call.db, charge.key, call.now)) {
+      for (std::size_t claimed = 0; claimed < index; ++claimed) {
+        charges[claimed].limiter.release(call.db, charges[claimed].key, call.now);
+      }
+      return too_many_attempts(charge.refusal, *wait);
+    }
+  }
+  return std::nullopt;
+}
+
+void settle_success(Call& call, const std::vector<Charge>& charges) {
+  for (const Charge& charge : charges) {
+    if (charge.cleared_by_success) {
+      charge.limiter.forget(call.db, charge.key);
+    } else {
+      charge.limiter.release(call.db, charge.key, call.now);
+    }
   }
 }
 
-Response tokens_answer(const TokenPair& tokens, const Session& session) {
-  return json_response(http::status::ok, {{"access_token", tokens.access_token},
-                                          {"refresh_token", tokens.refresh_token},
-                                          {"user", session.user_json()}});
+nlohmann::json tokens_json(const TokenPair& tokens, const Session& session) {
+  return {{"access_token", tokens.access_token},
+          {"refresh_token", tokens.refresh_token},
+          {"user", session.user_json()}};
 }
 
 Response login(Call& call) {
   const JsonBody body = call.body();
   const std::string username = body.required_text("username", kMaxUsernameLength);
   const std::string password = body.required_text("password", kMaxPasswordLength, false);
+  const std::string sent_device_key = body.optional_text("device_key", 128).value_or("");
   const std::string address(call.request[kPeerAddressField]);
   ServiceContext& context = call.context;
-  refuse_if_limited(call, context.sign_in_by_name, username, "for this user name");
-  refuse_if_limited(call, context.sign_in_by_address, address, "from this address");
 
   const Rows rows = call.db.query(
       "SELECT u.id, u.password_hash, b.is_active FROM users u "
       "JOIN businesses b ON b.id = u.business_id WHERE u.username = ?",
       {username});
+  // A key that is not the account's own counts as none.
+  const std::string device_key =
+      !rows.empty() && is_device_key_of(call.db, sent_device_key, rows.front().text(0), call.now)
+          ? sent_device_key
+          : "";
+  const std::vector<Charge> charges = charges_of(context, device_key, username, address);
+  if (auto refusal = claim_all(call, charges)) return std::move(*refusal);
+
   const bool matches = rows.empty() ? (context.hasher.verify_nothing(password), false)
                                     : context.hasher.verify(rows.front().text(1), password);
-  if (!matches) {
-    context.sign_in_by_name.record_failure(call.db, username, call.now);
-    context.sign_in_by_address.record_failure(call.db, address, call.now);
-    throw ApiError(http::status::unauthorized, "Invalid user name or password");
-  }
+  if (!matches) throw ApiError(http::status::unauthorized, "Invalid user name or password");
+  settle_success(call, charges);
   if (rows.front().integer(2) == 0) throw forbidden("This business is suspended");
-  context.sign_in_by_name.forget(call.db, username);
 
   auto session = session_of_user(call.db, rows.front().text(0));
   if (!session) throw ApiError(http::status::unauthorized, "Invalid user name or password");
@@ -63,7 +112,9 @@ Response login(Call& call) {
     call.db.execute("UPDATE users SET password_hash = ? WHERE id = ? AND password_hash = ?",
                     {*renewed_hash, session->user_id, kept_hash});
   }
-  return tokens_answer(issue_tokens(call.db, *session, call.now), *session);
+  nlohmann::json answer = tokens_json(issue_tokens(call.db, *session, call.now), *session);
+  answer["device_key"] = keep_device_key(call.db, device_key, session->user_id, call.now);
+  return json_response(http::status::ok, answer);
 }
 
 Response refresh(Call& call) {
@@ -76,7 +127,9 @@ Response refresh(Call& call) {
   }
   // The refresh token stays valid until it expires, so the answer carries the
   // same one: a client that sends it twice (two tabs, a retry) is not signed out.
-  return tokens_answer({issue_access_token(call.db, *session, call.now), token}, *session);
+  return json_response(
+      http::status::ok,
+      tokens_json({issue_access_token(call.db, *session, call.now), token}, *session));
 }
 
 // Ends the caller's sign-in: its access and refresh tokens and its streams.

@@ -1,68 +1,100 @@
 #include "auth/rate_limiter.h"
 
+#include <algorithm>
+
 namespace tapro {
 namespace {
+
+using std::chrono::milliseconds;
+
+// A key untried this long after its wait ended starts afresh.
+constexpr auto kForgottenAfter = std::chrono::hours(24);
+
+std::int64_t epoch_ms(TimePoint time) {
+  return std::chrono::duration_cast<milliseconds>(time.time_since_epoch()).count();
+}
 
 // Runs `write` in a transaction of its own, which commits whatever the
 // request that called it does next.
 template <typename Write>
-void write_now(Database& db, Write write) {
+auto write_now(Database& db, Write write) {
   WriteTransaction transaction(db);
-  write();
+  auto result = write();
   transaction.commit();
+  return result;
 }
+
+// The delay an attempt sets for the next one, from the row's counts before
+// it: none while free attempts remain, then the first delay, doubling up to
+// the longest. Its values are, in order: free attempts, first delay, longest
+// delay twice.
+constexpr const char* kNextDelay =
+    "CASE WHEN failures + 1 < ? THEN 0 WHEN delay_ms = 0 THEN ? "
+    "WHEN delay_ms * 2 > ? THEN ? ELSE delay_ms * 2 END";
 
 }  // namespace
 
-RateLimiter::RateLimiter(std::string name, int limit, std::chrono::seconds window)
-    : name_(std::move(name)), limit_(limit), window_(window) {}
+RateLimiter::RateLimiter(AttemptLimit limit) : limit_(std::move(limit)) {}
 
-// The key's window while it lasts; nothing once it has ended.
-std::optional<RateLimiter::Window> RateLimiter::window_of(Database& db, const std::string& key,
-                                                          TimePoint now) const {
-  const Rows rows = db.query(
-      "SELECT window_started, failures FROM failed_attempts "
-      "WHERE limit_name = ? AND attempt_key = ?",
-      {name_, key});
-  if (rows.empty()) return std::nullopt;
-  const auto started = parse_iso_time(rows.front().text(0));
-  if (!started || now >= *started + window_ || now < *started) return std::nullopt;
-  return Window{*started, static_cast<int>(rows.front().integer(1))};
-}
-
-std::optional<std::chrono::seconds> RateLimiter::blocked_for(Database& db, const std::string& key,
-                                                             TimePoint now) const {
-  const auto window = window_of(db, key, now);
-  if (!window || window->failures < limit_) return std::nullopt;
-  return std::chrono::ceil<std::chrono::seconds>(window->started + window_ - now);
-}
-
-void RateLimiter::record_failure(Database& db, const std::string& key, TimePoint now) const {
-  write_now(db, [&] {
-    const auto window = window_of(db, key, now);
-    const Window counted = window ? Window{window->started, window->failures + 1} : Window{now, 1};
+std::optional<std::chrono::seconds> RateLimiter::claim(Database& db, const std::string& key,
+                                                       TimePoint now) const {
+  const std::int64_t now_ms = epoch_ms(now);
+  const std::int64_t forgotten_before = now_ms - milliseconds(kForgottenAfter).count();
+  return write_now(db, [&]() -> std::optional<std::chrono::seconds> {
     db.execute(
-        "INSERT INTO failed_attempts (limit_name, attempt_key, window_started, failures) "
-        "VALUES (?, ?, ?, ?) ON CONFLICT (limit_name, attempt_key) DO UPDATE SET "
-        "window_started = excluded.window_started, failures = excluded.failures",
-        {name_, key, iso_time(counted.started), std::int64_t{counted.failures}});
-    // Windows that ended go when a new one starts, so the table holds only
-    // recent keys.
-    if (!window) {
-      db.execute("DELETE FROM failed_attempts WHERE limit_name = ? AND window_started < ?",
-                 {name_, iso_time(now - window_)});
+        "DELETE FROM attempt_limits WHERE limit_name = ? AND attempt_key = ? "
+        "AND next_allowed_ms < ?",
+        {limit_.name, key, forgotten_before});
+    const bool new_key = db.execute(
+                             "INSERT INTO attempt_limits "
+                             "(limit_name, attempt_key, failures, delay_ms, next_allowed_ms) "
+                             "VALUES (?, ?, 0, 0, ?) "
+                             "ON CONFLICT (limit_name, attempt_key) DO NOTHING",
+                             {limit_.name, key, now_ms}) == 1;
+    // Keys long quiet go when a new one comes, so the table holds only
+    // recent ones.
+    if (new_key) {
+      db.execute("DELETE FROM attempt_limits WHERE limit_name = ? AND next_allowed_ms < ?",
+                 {limit_.name, forgotten_before});
     }
+    // One statement decides and counts, so two attempts at once never both
+    // see the same count.
+    const std::int64_t free = limit_.free_attempts;
+    const std::int64_t first = limit_.first_delay.count();
+    const std::int64_t longest = limit_.longest_delay.count();
+    const std::int64_t claimed = db.execute(
+        sql_of({"UPDATE attempt_limits SET failures = failures + 1, delay_ms = ", kNextDelay,
+                ", next_allowed_ms = ? + ", kNextDelay,
+                " WHERE limit_name = ? AND attempt_key = ? AND next_allowed_ms <= ?"}),
+        {free, first, longest, longest, now_ms, free, first, longest, longest, limit_.name, key,
+         now_ms});
+    if (claimed == 1) return std::nullopt;
+    const Rows rows = db.query(
+        "SELECT next_allowed_ms FROM attempt_limits WHERE limit_name = ? AND attempt_key = ?",
+        {limit_.name, key});
+    const std::int64_t wait_ms = rows.empty() ? 0 : rows.front().integer(0) - now_ms;
+    return std::chrono::seconds(std::max<std::int64_t>(1, (wait_ms + 999) / 1000));
   });
 }
 
 void RateLimiter::forget(Database& db, const std::string& key) const {
-  const Params where{name_, key};
-  if (db.query("SELECT 1 FROM failed_attempts WHERE limit_name = ? AND attempt_key = ?", where)
-          .empty()) {
-    return;
-  }
   write_now(db, [&] {
-    db.execute("DELETE FROM failed_attempts WHERE limit_name = ? AND attempt_key = ?", where);
+    return db.execute("DELETE FROM attempt_limits WHERE limit_name = ? AND attempt_key = ?",
+                      {limit_.name, key});
+  });
+}
+
+// Attempts still being checked count as failures, so a wait that they set
+// is lifted when they turn out right and the failures left are free ones.
+void RateLimiter::release(Database& db, const std::string& key, TimePoint now) const {
+  const std::int64_t free = limit_.free_attempts;
+  write_now(db, [&] {
+    return db.execute(
+        "UPDATE attempt_limits SET failures = failures - 1, "
+        "delay_ms = CASE WHEN failures - 1 < ? THEN 0 ELSE delay_ms END, "
+        "next_allowed_ms = CASE WHEN failures - 1 < ? THEN ? ELSE next_allowed_ms END "
+        "WHERE limit_name = ? AND attempt_key = ? AND failures > 0",
+        {free, free, epoch_ms(now), limit_.name, key});
   });
 }
 

@@ -1,7 +1,11 @@
-// Counts failures per key (a user name, an address) in a fixed window. A key
-// that reached its limit is refused until its window ends. The counts live in
-// the database, so a restart forgets nothing and every instance of one
-// database counts together.
+// Slows down guessing per key (a user name, an address, a device key). The
+// first few failures of a key are free; after them each further attempt
+// must wait a delay that doubles up to a cap and then ends by itself, so
+// nobody can lock a key out for good. An attempt is counted when it is
+// claimed, before its password is checked, so attempts sent at once all
+// count. The counts live in the database, so a restart forgets nothing and
+// every instance of one database counts together; a key left alone for a
+// day starts afresh.
 #pragma once
 
 #include <chrono>
@@ -13,30 +17,33 @@
 
 namespace tapro {
 
+struct AttemptLimit {
+  std::string name;  // tells this limit's counts apart from the others'
+  int free_attempts;
+  std::chrono::milliseconds first_delay;
+  std::chrono::milliseconds longest_delay;
+};
+
 class RateLimiter {
  public:
-  // `name` tells this limit's counts apart from the others'.
-  RateLimiter(std::string name, int limit, std::chrono::seconds window);
+  explicit RateLimiter(AttemptLimit limit);
 
-  // How long until `key` may try again; nothing when it may try now.
-  std::optional<std::chrono::seconds> blocked_for(Database& db, const std::string& key,
-                                                  TimePoint now) const;
   // Each commits at once, in a transaction of its own, so call them with
   // none open: the request that failed is about to be refused and roll back
   // its own.
-  void record_failure(Database& db, const std::string& key, TimePoint now) const;
+
+  // Counts one attempt of `key` and answers nothing when it may go ahead;
+  // otherwise counts nothing and answers how long the key must wait.
+  std::optional<std::chrono::seconds> claim(Database& db, const std::string& key,
+                                            TimePoint now) const;
+  // After an attempt that succeeded: `forget` clears the key's count (the
+  // account whose password was right), `release` takes back the one attempt
+  // claimed (an address, which strangers share with the till).
   void forget(Database& db, const std::string& key) const;
+  void release(Database& db, const std::string& key, TimePoint now) const;
 
  private:
-  struct Window {
-    TimePoint started;
-    int failures = 0;
-  };
-  std::optional<Window> window_of(Database& db, const std::string& key, TimePoint now) const;
-
-  std::string name_;
-  int limit_;
-  std::chrono::seconds window_;
+  AttemptLimit limit_;
 };
 
 // "try again in 3 minutes" / "in 40 seconds", for 429 messages.

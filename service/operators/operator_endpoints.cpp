@@ -3,8 +3,8 @@
 #include "api/api_error.h"
 #include "api/ids.h"
 #include "api/routes.h"
+#include "auth/attempt_refusal.h"
 #include "auth/sessions.h"
-#include "auth/tokens.h"
 #include "businesses/business_records.h"
 #include "http/json.h"
 #include "operators/operator_sessions.h"
@@ -21,23 +21,27 @@ Response sign_in(Call& call) {
   const std::string username = body.required_text("username", kMaxUsernameLength);
   const std::string password = body.required_text("password", kMaxPasswordLength, false);
   const std::string address(call.request[kPeerAddressField]);
+  // Claimed before the slow check, so guesses sent at once all count.
   const RateLimiter& limiter = call.context.operator_sign_in;
-  if (const auto wait = limiter.blocked_for(call.db, address, call.now)) {
-    throw ApiError(http::status::too_many_requests,
-                   "Too many failed operator sign-ins from this address; " + retry_text(*wait));
+  if (const auto wait = limiter.claim(call.db, address, call.now)) {
+    return too_many_attempts("Too many failed operator sign-ins from this address", *wait);
   }
   const Rows rows =
       call.db.query("SELECT id, password_hash FROM operators WHERE username = ?", {username});
   const bool matches = rows.empty() ? (call.context.hasher.verify_nothing(password), false)
                                     : call.context.hasher.verify(rows.front().text(1), password);
-  if (!matches) {
-    limiter.record_failure(call.db, address, call.now);
-    throw ApiError(http::status::unauthorized, "Invalid user name or password");
-  }
+  if (!matches) throw ApiError(http::status::unauthorized, "Invalid user name or password");
+  limiter.release(call.db, address, call.now);
   call.begin_write();
   const std::string id = rows.front().text(0);
   return json_response(http::status::ok, {{"token", issue_operator_token(call.db, id, call.now)},
                                           {"admin", {{"id", id}, {"username", username}}}});
+}
+
+// Ends the console's sign-in: its token stops working at once.
+Response sign_out(Call& call) {
+  revoke_operator_token(call.db, call.request);
+  return make_response(http::status::no_content, "application/json", "");
 }
 
 nlohmann::json business_json(const Row& row) {
@@ -159,9 +163,8 @@ Response change_password(Call& call) {
   call.begin_write();
   call.db.execute("UPDATE operators SET password_hash = ? WHERE id = ?", {hash, call.operator_id});
   // The console that made the change stays signed in; every other ends.
-  call.db.execute(
-      "DELETE FROM operator_sessions WHERE operator_id = ? AND token_hash <> ?",
-      {call.operator_id, token_hash(bearer_token(call.request[http::field::authorization]))});
+  call.db.execute("DELETE FROM operator_sessions WHERE operator_id = ? AND token_hash <> ?",
+                  {call.operator_id, operator_token_hash(call.request)});
   return json_response(http::status::ok, {{"message", "Password updated successfully"}});
 }
 
@@ -170,6 +173,7 @@ Response change_password(Call& call) {
 void add_operator_endpoints(Router& router, ServiceContext& context) {
   router.add(http::verb::post, "/super-admin/login",
              public_route(context, sign_in, Writes::begun_by_handler));
+  router.add(http::verb::post, "/super-admin/logout", operator_route(context, sign_out));
   router.add(http::verb::get, "/super-admin/businesses", operator_route(context, list_businesses));
   router.add(http::verb::post, "/super-admin/businesses",
              operator_route(context, create_business, Writes::begun_by_handler));

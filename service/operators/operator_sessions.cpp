@@ -32,4 +32,13 @@ std::string require_operator(Database& database, const Request& request, TimePoi
   return rows.front().text(0);
 }
 
+std::string operator_token_hash(const Request& request) {
+  return token_hash(bearer_token(request[http::field::authorization]));
+}
+
+void revoke_operator_token(Database& database, const Request& request) {
+  database.execute("DELETE FROM operator_sessions WHERE token_hash = ?",
+                   {operator_token_hash(request)});
+}
+
 }  // namespace tapro

@@ -2,6 +2,7 @@
 
 #include "api/api_error.h"
 #include "api/routes.h"
+#include "auth/attempt_refusal.h"
 #include "http/json.h"
 #include "settings/approvals.h"
 #include "settings/setting_rules.h"
@@ -71,20 +72,19 @@ Response save_setting(Call& call) {
 
 Response verify_supervisor_password(Call& call) {
   const std::string password = call.body().required_text("password", kMaxPasswordLength, false);
-  const RateLimiter& limiter = call.context.supervisor_checks;
-  const std::string limit_key = call.session.business_id + "/" + call.session.user_id;
-  if (const auto wait = limiter.blocked_for(call.db, limit_key, call.now)) {
-    throw ApiError(http::status::too_many_requests,
-                   "Too many wrong supervisor passwords; " + retry_text(*wait));
-  }
   const Rows rows =
       call.db.query("SELECT password_hash FROM supervisor_passwords WHERE business_id = ?",
                     {call.session.business_id});
   if (rows.empty()) {
     throw conflict("No supervisor password is set; ask an administrator to set one in Settings");
   }
+  // Claimed before the slow check, so guesses sent at once all count.
+  const RateLimiter& limiter = call.context.supervisor_checks;
+  const std::string limit_key = call.session.business_id + "/" + call.session.user_id;
+  if (const auto wait = limiter.claim(call.db, limit_key, call.now)) {
+    return too_many_attempts("Too many wrong supervisor passwords", *wait);
+  }
   if (!call.context.hasher.verify(rows.front().text(0), password)) {
-    limiter.record_failure(call.db, limit_key, call.now);
     throw forbidden("Incorrect password");
   }
   limiter.forget(call.db, limit_key);

@@ -9,7 +9,7 @@ namespace {
 // Each step is a list of statements. Money is integer hundredths, ids are
 // UUID text, times are UTC ISO 8601 text with a 'T' (so they sort as text),
 // booleans are 0/1 integers: all of it means the same on SQLite and PostgreSQL.
-const std::array<std::vector<std::string_view>, 8> kSteps{{
+const std::array<std::vector<std::string_view>, 9> kSteps{{
     {
         R"(CREATE TABLE plans (
              id TEXT PRIMARY KEY,
@@ -287,6 +287,26 @@ const std::array<std::vector<std::string_view>, 8> kSteps{{
              window_started TEXT NOT NULL,
              failures INTEGER NOT NULL,
              PRIMARY KEY (limit_name, attempt_key)))",
+    },
+    // Sign-in limits that slow guesses down rather than lock them out: each
+    // key's count, its current delay and when it may next be tried (in
+    // milliseconds since 1970, so that one UPDATE compares and sets it on
+    // either engine). Device keys let a till that signed in before past
+    // strangers' counts.
+    {
+        "DROP TABLE failed_attempts",
+        R"(CREATE TABLE attempt_limits (
+             limit_name TEXT NOT NULL,
+             attempt_key TEXT NOT NULL,
+             failures INTEGER NOT NULL,
+             delay_ms INTEGER NOT NULL,
+             next_allowed_ms INTEGER NOT NULL,
+             PRIMARY KEY (limit_name, attempt_key)))",
+        R"(CREATE TABLE device_keys (
+             key_hash TEXT PRIMARY KEY,
+             user_id TEXT NOT NULL,
+             expires_at TEXT NOT NULL))",
+        "CREATE INDEX device_keys_by_expiry ON device_keys (expires_at)",
     },
 }};
 

@@ -126,7 +126,8 @@ TEST_F(StaffRoutes, EachAdmitsExactlyItsRoles) {
       "PUT /super-admin/businesses/:id", "GET /super-admin/users",
       "GET /super-admin/plans",          "GET /super-admin/plans/:id",
       "POST /super-admin/plans",         "PUT /super-admin/plans/:id",
-      "DELETE /super-admin/plans/:id",   "PUT /super-admin/password"};
+      "DELETE /super-admin/plans/:id",   "PUT /super-admin/password",
+      "POST /super-admin/logout"};
 
   Router router;
   add_service_routes(router, service_.context());

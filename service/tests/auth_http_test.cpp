@@ -17,6 +17,8 @@ using testing::TestService;
 
 class Auth : public ::testing::Test {
  protected:
+  explicit Auth(ServerLimits limits = {}) : service_(limits) {}
+
   Response login(const std::string& username, const std::string& password) {
     return service_.call(http::verb::post, "/auth/login", "",
                          {{"username", username}, {"password", password}});
@@ -87,26 +89,135 @@ TEST_F(Auth, AccessTokensLastEightHoursAndRefreshTokensThirtyDays) {
   EXPECT_FALSE(message_of(expired).empty());
 }
 
-TEST_F(Auth, RepeatedFailuresAreLimitedPerUserName) {
+// The seconds a 429 asks to wait.
+int retry_after(const Response& response) {
+  EXPECT_EQ(response.result(), http::status::too_many_requests) << response.body();
+  return std::stoi(std::string(response[http::field::retry_after]));
+}
+
+TEST_F(Auth, AStrangersGuessesWaitEverLongerAndTheWaitEndsByItself) {
   const auto admin = service_.add_business("Blue Lagoon");
   for (int attempt = 0; attempt < 5; ++attempt) {
     EXPECT_EQ(login(admin.username, "wrong").result(), http::status::unauthorized);
   }
-  const Response limited = login(admin.username, admin.password);
-  EXPECT_EQ(limited.result(), http::status::too_many_requests);
-  EXPECT_NE(message_of(limited).find("try again in 15 minutes"), std::string::npos)
-      << message_of(limited);
+  for (const int expected : {2, 4, 8, 16, 32, 64, 128, 256, 512, 900, 900}) {
+    const Response waiting = login(admin.username, admin.password);
+    const int wait = retry_after(waiting);
+    EXPECT_LE(wait, expected);
+    EXPECT_GT(wait, expected / 2) << "each wait doubles the one before, up to 15 minutes";
+    EXPECT_NE(message_of(waiting).find("Too many failed sign-ins for this user name; try again in"),
+              std::string::npos)
+        << message_of(waiting);
+    service_.advance_clock(std::chrono::seconds(wait));
+    EXPECT_EQ(login(admin.username, "wrong").result(), http::status::unauthorized)
+        << "the wait ended by itself";
+  }
+  EXPECT_NE(message_of(login(admin.username, admin.password)).find("try again in 15 minutes"),
+            std::string::npos);
 
   service_.advance_clock(std::chrono::minutes(15));
-  EXPECT_EQ(login(admin.username, admin.password).result(), http::status::ok);
+  const Response signed_in = login(admin.username, admin.password);
+  ASSERT_EQ(signed_in.result(), http::status::ok) << signed_in.body();
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    EXPECT_EQ(login(admin.username, "wrong").result(), http::status::unauthorized)
+        << "a sign-in clears the account's count";
+  }
 }
 
-TEST_F(Auth, RepeatedFailuresAreLimitedPerAddress) {
+TEST_F(Auth, ManyFailuresFromOneAddressSlowItDown) {
   const auto admin = service_.add_business("Blue Lagoon");
   for (int attempt = 0; attempt < 30; ++attempt) {
     login("guess-" + std::to_string(attempt), "wrong");
   }
-  EXPECT_EQ(login(admin.username, admin.password).result(), http::status::too_many_requests);
+  const Response waiting = login(admin.username, admin.password);
+  EXPECT_GT(retry_after(waiting), 0);
+  EXPECT_NE(message_of(waiting).find("Too many failed sign-ins from this address"),
+            std::string::npos);
+  service_.advance_clock(std::chrono::seconds(retry_after(waiting)));
+  EXPECT_EQ(login(admin.username, admin.password).result(), http::status::ok);
+}
+
+TEST(SignInLimits, GuessesSentAtOnceAreAllCounted) {
+  TestService service({}, {}, testing::kManyWorkers);
+  const auto admin = service.add_business("Blue Lagoon");
+  const auto answers = service.call_at_once(20, http::verb::post, "/auth/login", "",
+                                            {{"username", admin.username}, {"password", "wrong"}});
+  EXPECT_EQ(testing::status_counts(answers),
+            (std::map<http::status, int>{{http::status::unauthorized, 5},
+                                         {http::status::too_many_requests, 15}}))
+      << "five free attempts, however they arrive";
+}
+
+// Tills behind the bar's router, and strangers elsewhere, as a proxy the
+// service trusts names them.
+class DeviceKeys : public Auth {
+ protected:
+  DeviceKeys() : Auth(ServerLimits{.trusted_proxies = {"127.0.0.1"}}) {}
+
+  static constexpr const char* kBar = "198.51.100.7";
+
+  Response sign_in_from(const std::string& address, const std::string& username,
+                        const std::string& password, const std::string& device_key = "") {
+    nlohmann::json body{{"username", username}, {"password", password}};
+    if (!device_key.empty()) body["device_key"] = device_key;
+    return service_.call(http::verb::post, "/auth/login", "", body, {{"X-Forwarded-For", address}});
+  }
+  std::string device_key_of(const Response& signed_in) {
+    EXPECT_EQ(signed_in.result(), http::status::ok) << signed_in.body();
+    return json_of(signed_in).value("device_key", "");
+  }
+  // Wrong passwords for `username` from many addresses, and for other names
+  // from the bar's own address, enough to hold back both counts.
+  void strangers_guess(const std::string& username) {
+    for (int attempt = 0; attempt < 40; ++attempt) {
+      sign_in_from("203.0.113." + std::to_string(attempt), username, "guess");
+      sign_in_from(kBar, "guess-" + std::to_string(attempt), "guess");
+    }
+  }
+};
+
+TEST_F(DeviceKeys, StrangersFailuresDoNotHoldBackATillThatSignedInBefore) {
+  const auto owner = service_.add_business("Blue Lagoon");
+  const std::string till = device_key_of(sign_in_from(kBar, owner.username, owner.password));
+  const std::string office = device_key_of(sign_in_from(kBar, owner.username, owner.password));
+  EXPECT_EQ(till.size(), 64u);
+  EXPECT_NE(till, office) << "each till gets a key of its own";
+  const auto bartender = service_.add_user(owner.business_id, "bartender");
+  const std::string bartenders_key =
+      device_key_of(sign_in_from(kBar, bartender.username, bartender.password));
+
+  strangers_guess(owner.username);
+  EXPECT_EQ(sign_in_from(kBar, owner.username, owner.password).result(),
+            http::status::too_many_requests)
+      << "without its key a till is a stranger";
+  EXPECT_EQ(sign_in_from(kBar, owner.username, owner.password, bartenders_key).result(),
+            http::status::too_many_requests)
+      << "a key is bound to the account it was given to";
+  const Response with_key = sign_in_from(kBar, owner.username, owner.password, till);
+  EXPECT_EQ(device_key_of(with_key), till) << "the till keeps its key";
+
+  // A stolen till is still slowed, by its own key's count alone.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    EXPECT_EQ(sign_in_from(kBar, owner.username, "guess", till).result(),
+              http::status::unauthorized);
+  }
+  const Response held_back = sign_in_from(kBar, owner.username, owner.password, till);
+  EXPECT_GT(retry_after(held_back), 0);
+  EXPECT_NE(message_of(held_back).find("on this till"), std::string::npos) << held_back.body();
+  EXPECT_EQ(sign_in_from(kBar, owner.username, owner.password, office).result(), http::status::ok);
+}
+
+TEST_F(DeviceKeys, AKeyLastsAYearFromTheLastSignInWithIt) {
+  const auto owner = service_.add_business("Blue Lagoon");
+  const std::string key = device_key_of(sign_in_from(kBar, owner.username, owner.password));
+  for (const auto& [days, kept] :
+       std::vector<std::pair<int, bool>>{{360, true}, {360, true}, {366, false}}) {
+    service_.advance_clock(hours(24 * days));
+    strangers_guess(owner.username);
+    EXPECT_EQ(sign_in_from(kBar, owner.username, owner.password, key).result(),
+              kept ? http::status::ok : http::status::too_many_requests)
+        << days << " days on";
+  }
 }
 
 TEST_F(Auth, SuspendingABusinessEndsItsSessionsAtOnce) {

@@ -110,6 +110,26 @@ TEST_F(Operator, ChangesItsPasswordOnlyWithTheCurrentOne) {
   EXPECT_EQ(sign_in("second secret").result(), http::status::ok);
 }
 
+TEST_F(Operator, SigningOutEndsThatConsolesToken) {
+  const std::string other_console = service_.add_operator("operator", "first secret");
+  const Response signed_out = call(http::verb::post, "/super-admin/logout");
+  ASSERT_EQ(signed_out.result(), http::status::no_content) << signed_out.body();
+  EXPECT_EQ(call(http::verb::get, "/super-admin/businesses").result(), http::status::unauthorized);
+  EXPECT_EQ(call(http::verb::post, "/super-admin/logout").result(), http::status::unauthorized);
+  EXPECT_EQ(service_.call(http::verb::get, "/super-admin/businesses", other_console).result(),
+            http::status::ok);
+}
+
+TEST(OperatorSignIn, GuessesSentAtOnceAreAllCounted) {
+  TestService service({}, {}, testing::kManyWorkers);
+  service.add_operator("operator", "first secret");
+  const auto answers = service.call_at_once(20, http::verb::post, "/super-admin/login", "",
+                                            {{"username", "operator"}, {"password", "guess"}});
+  EXPECT_EQ(testing::status_counts(answers),
+            (std::map<http::status, int>{{http::status::unauthorized, 5},
+                                         {http::status::too_many_requests, 15}}));
+}
+
 TEST_F(Operator, StaffTokensOpenNoConsoleAndConsoleTokensNoStaffEndpoint) {
   const auto admin = service_.add_business("Blue Lagoon");
   EXPECT_EQ(service_.call(http::verb::get, "/super-admin/businesses", admin.token).result(),

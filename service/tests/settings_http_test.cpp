@@ -138,16 +138,33 @@ TEST_F(Settings, AnApprovalIsNeverKeptForARepeatWithTheSameKey) {
   EXPECT_TRUE(database.query("SELECT 1 FROM idempotent_answers").empty());
 }
 
-TEST_F(Settings, WrongSupervisorPasswordsAreLimited) {
+TEST_F(Settings, WrongSupervisorPasswordsAreSlowedDown) {
   put("supervisorPassword", kSupervisorPassword);
   for (int attempt = 0; attempt < 5; ++attempt) {
     EXPECT_EQ(verify("guess").result(), http::status::forbidden);
   }
   const Response limited = verify(kSupervisorPassword);
   EXPECT_EQ(limited.result(), http::status::too_many_requests);
-  EXPECT_NE(message_of(limited).find("try again in"), std::string::npos);
-  service_.advance_clock(std::chrono::minutes(5));
+  EXPECT_NE(message_of(limited).find("Too many wrong supervisor passwords; try again in"),
+            std::string::npos);
+  const int wait = std::stoi(std::string(limited[http::field::retry_after]));
+  EXPECT_GT(wait, 0);
+  service_.advance_clock(std::chrono::seconds(wait));
   EXPECT_EQ(verify(kSupervisorPassword).result(), http::status::ok);
+}
+
+TEST(SupervisorPassword, GuessesSentAtOnceAreAllCounted) {
+  TestService service({}, {}, testing::kManyWorkers);
+  const Account admin = service.add_business("Blue Lagoon");
+  const Account bartender = service.add_user(admin.business_id, "bartender");
+  service.call(http::verb::put, "/settings/supervisorPassword", admin.token,
+               {{"value", kSupervisorPassword}});
+  const auto answers =
+      service.call_at_once(20, http::verb::post, "/settings/supervisorPassword/verify",
+                           bartender.token, {{"password", "guess"}});
+  EXPECT_EQ(testing::status_counts(answers),
+            (std::map<http::status, int>{{http::status::forbidden, 5},
+                                         {http::status::too_many_requests, 15}}));
 }
 
 }  // namespace

@@ -34,9 +34,15 @@ describe("operator sign-in", () => {
     expect(await page.locator("#admin-name").textContent()).toBe("Admin");
     expect(await page.locator("#admin-avatar").textContent()).toBe("A");
 
+    const token = await page.evaluate(() => localStorage.getItem("superAdminToken"));
     await page.locator("[data-action=sign-out]").click();
     await expect.poll(() => page.locator("#sign-in-view").isVisible()).toBe(true);
     expect(await page.evaluate(() => localStorage.getItem("superAdminToken"))).toBeNull();
+    // The service ended the token too: a copy of it opens nothing.
+    const withOldToken = await fetch(`${inject("serviceUrl")}/super-admin/businesses`, {
+      headers: { Authorization: `Bearer ${token}` },
+    });
+    expect(withOldToken.status).toBe(401);
   });
 
   it("signs the operator out when the service rejects the token", async () => {

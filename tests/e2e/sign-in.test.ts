@@ -36,7 +36,7 @@ describe("signing in and out", () => {
     await page.evaluate(
       () =>
         new Promise<void>((done) => {
-          const open = indexedDB.open("TaproBarDB", 1);
+          const open = indexedDB.open("TaproBarDB");
           open.onsuccess = () => {
             const tx = open.result.transaction("auth", "readwrite");
             tx.objectStore("auth").put({
@@ -66,23 +66,27 @@ describe("signing in and out", () => {
     expect(paths[0]).toBe("/auth/refresh");
   });
 
-  it("signs out, clearing the stored tokens and Web Storage", async () => {
+  it("signs out, clearing the stored tokens and Web Storage but keeping the device key", async () => {
     const page = await openApp(browser());
     await signIn(page, inject("demoAdmin"));
     await page.click("#logout-btn");
     await expect.poll(() => page.locator("#login-screen").isVisible()).toBe(true);
     expect(await page.evaluate(() => localStorage.length)).toBe(0);
-    const stored = await page.evaluate(
-      () =>
-        new Promise<number>((done) => {
-          const open = indexedDB.open("TaproBarDB", 1);
-          open.onsuccess = () => {
-            const count = open.result.transaction("auth").objectStore("auth").count();
-            count.onsuccess = () => done(count.result);
-          };
-        }),
-    );
-    expect(stored).toBe(0);
+    const storedIn = (store: string) =>
+      page.evaluate(
+        (name) =>
+          new Promise<number>((done) => {
+            const open = indexedDB.open("TaproBarDB");
+            open.onsuccess = () => {
+              const count = open.result.transaction(name).objectStore(name).count();
+              count.onsuccess = () => done(count.result);
+            };
+          }),
+        store,
+      );
+    expect(await storedIn("auth")).toBe(0);
+    // The device key names the till, not the sign-in.
+    expect(await storedIn("deviceKeys")).toBe(1);
     await page.reload();
     expect(await page.locator("#login-screen").isVisible()).toBe(true);
   });

@@ -1,5 +1,8 @@
 #include "support/test_service.h"
 
+#include <latch>
+#include <thread>
+
 #include "api/ids.h"
 #include "businesses/business_records.h"
 #include "http/json.h"
@@ -8,15 +11,15 @@
 
 namespace tapro::testing {
 
-TestService::TestService(ServerLimits limits, StreamLimits streams)
-    : TestService(std::make_shared<TestDatabase>(), limits, streams) {}
+TestService::TestService(ServerLimits limits, StreamLimits streams, std::size_t workers)
+    : TestService(std::make_shared<TestDatabase>(), limits, streams, workers) {}
 
 std::unique_ptr<TestService> TestService::another_instance() {
   return std::make_unique<TestService>(database_, ServerLimits{}, StreamLimits{});
 }
 
 TestService::TestService(std::shared_ptr<TestDatabase> database, ServerLimits limits,
-                         StreamLimits streams)
+                         StreamLimits streams, std::size_t workers)
     : database_(std::move(database)) {
   ServiceConfig config{.database = database_location(),
                        .allowed_origins = {"http://localhost:8080"},
@@ -27,7 +30,7 @@ TestService::TestService(std::shared_ptr<TestDatabase> database, ServerLimits li
                                     std::chrono::seconds(offset_seconds_.load());
                            },
                        .heartbeat = std::chrono::milliseconds(200),
-                       .workers = 2,
+                       .workers = workers,
                        .streams = streams};
   app_ = std::make_unique<ServiceApp>(io_, std::move(config));
   server_ = std::make_unique<RunningServer>(io_, app_->handler(), json_error, limits,
@@ -43,6 +46,23 @@ Response TestService::call(http::verb method, std::string_view target, const std
     text = body.dump();
   }
   return send_request(port(), method, target, headers, text);
+}
+
+std::vector<Response> TestService::call_at_once(int count, http::verb method,
+                                                std::string_view target, const std::string& token,
+                                                const nlohmann::json& body, Headers headers) {
+  std::vector<Response> answers(static_cast<std::size_t>(count));
+  std::latch ready(count);
+  {
+    std::vector<std::jthread> senders;
+    for (Response& answer : answers) {
+      senders.emplace_back([&] {
+        ready.arrive_and_wait();
+        answer = call(method, target, token, body, headers);
+      });
+    }
+  }
+  return answers;
 }
 
 void TestService::execute(const std::string& sql) { database().execute(sql); }
@@ -103,6 +123,12 @@ std::string TestService::add_operator(const std::string& username, const std::st
 }
 
 nlohmann::json json_of(const Response& response) { return nlohmann::json::parse(response.body()); }
+
+std::map<http::status, int> status_counts(const std::vector<Response>& answers) {
+  std::map<http::status, int> counts;
+  for (const Response& answer : answers) ++counts[answer.result()];
+  return counts;
+}
 
 std::string message_of(const Response& response) {
   const auto body = nlohmann::json::parse(response.body(), nullptr, false);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "app/service_app.h"
@@ -22,9 +23,14 @@ struct Account {
   std::string token;  // a signed-in access token
 };
 
+// Database workers enough for requests sent at once to be handled side by side.
+inline constexpr std::size_t kManyWorkers = 8;
+
 class TestService {
  public:
-  explicit TestService(ServerLimits limits = {}, StreamLimits streams = {});
+  // `workers` database workers: more let more requests run side by side.
+  explicit TestService(ServerLimits limits = {}, StreamLimits streams = {},
+                       std::size_t workers = 2);
   // Another instance of the service on this one's database, as behind a load
   // balancer (or after a restart, once this one is gone).
   std::unique_ptr<TestService> another_instance();
@@ -38,6 +44,12 @@ class TestService {
   // A request with an optional bearer token and JSON body.
   Response call(http::verb method, std::string_view target, const std::string& token = "",
                 const nlohmann::json& body = nullptr, Headers headers = {});
+
+  // `count` copies of one request sent at once, each on a connection of its
+  // own; the answers in no particular order.
+  std::vector<Response> call_at_once(int count, http::verb method, std::string_view target,
+                                     const std::string& token = "",
+                                     const nlohmann::json& body = nullptr, Headers headers = {});
 
   // A new business (with `plan_id` when given) and its administrator, signed in.
   Account add_business(const std::string& name, const std::string& plan_id = "");
@@ -56,7 +68,8 @@ class TestService {
   void execute(const std::string& sql);
 
   // An instance on `database`, which its instances share.
-  TestService(std::shared_ptr<TestDatabase> database, ServerLimits limits, StreamLimits streams);
+  TestService(std::shared_ptr<TestDatabase> database, ServerLimits limits, StreamLimits streams,
+              std::size_t workers = 2);
 
  private:
   std::shared_ptr<TestDatabase> database_;
@@ -68,6 +81,8 @@ class TestService {
 };
 
 nlohmann::json json_of(const Response& response);
+// How many of `answers` have each status.
+std::map<http::status, int> status_counts(const std::vector<Response>& answers);
 std::string message_of(const Response& response);
 // `text` with every `from` replaced by `to`, for filling in seeding SQL.
 std::string replace_all(std::string text, const std::string& from, const std::string& to);
