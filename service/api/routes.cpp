@@ -60,6 +60,7 @@ std::string idempotency_key(const Request& request) {
 
 Response run_write(Call& call, const Handler& handler, bool honour_key, Writes writes) {
   if (honour_key) call.idempotency_key = idempotency_key(call.request);
+  if (!call.idempotency_key.empty()) call.body_hash = body_hash(call.request, call.json());
   try {
     if (writes == Writes::whole_handler) call.begin_write();
     Response response = handler(call);
@@ -78,7 +79,7 @@ Response run_write(Call& call, const Handler& handler, bool honour_key, Writes w
     }
     if (!call.idempotency_key.empty()) {
       keep_answer(call.db, {call.session.business_id, call.session.user_id}, call.idempotency_key,
-                  call.request, response, call.now);
+                  {call.request, call.body_hash}, response, call.now);
     }
     call.send_changes();
     call.transaction->commit();
@@ -218,7 +219,7 @@ RouteHandler make_route(ServiceContext& context, Caller caller, Access access, H
       if (auto ready = ready_answer(context, request, access)) co_return std::move(*ready);
     }
     const auto job = [&](Database& db) {
-      Call call{request, params, db, context, context.clock(), {}, {}, {}, {}, {}, {}, {}};
+      Call call{request, params, db, context, context.clock(), {}, {}, {}, {}, {}, {}, {}, {}, {}};
       if (reads_ahead) call.reads_ahead = &reads_ahead;
       Response response = answer(call, handler, caller, access, writes, tagging);
       // Compressed here, on a worker, so that the one network thread never
