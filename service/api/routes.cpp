@@ -55,6 +55,10 @@ std::string idempotency_key(const Request& request) {
     throw bad_request("The Idempotency-Key header is longer than " +
                       std::to_string(kMaxIdempotencyKeyLength) + " characters");
   }
+  // Keys are stored as text: visible ASCII (a UUID, say) is all a client needs.
+  if (!std::ranges::all_of(key, [](char c) { return c > ' ' && c < 0x7F; })) {
+    throw bad_request("The Idempotency-Key header must be letters, digits and punctuation only");
+  }
   return key;
 }
 
