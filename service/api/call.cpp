@@ -14,6 +14,11 @@ std::string Call::path_id(const std::string& name, const std::string& what) cons
   return found->second;
 }
 
+const nlohmann::json& Call::json() const {
+  if (!parsed_body) parsed_body = parse_body_json(request.body());
+  return *parsed_body;
+}
+
 std::optional<std::string> Call::query(std::string_view name) const {
   return query_value(request.target(), name);
 }
@@ -29,8 +34,8 @@ void Call::begin_write() {
     }
   }
   if (idempotency_key.empty()) return;
-  if (auto kept =
-          kept_answer(db, {session.business_id, session.user_id}, idempotency_key, request, now)) {
+  if (auto kept = kept_answer(db, {session.business_id, session.user_id}, idempotency_key,
+                              {request, body_hash}, now)) {
     throw KeptAnswer{std::move(*kept)};
   }
 }

@@ -38,11 +38,14 @@ struct Call {
   std::vector<std::function<void()>> after_commit;
   std::vector<nlohmann::json> changes;  // see peers/shared_changes.h
   std::string idempotency_key;          // of a staff write; empty when none was sent
+  std::string body_hash;                // of a write with an Idempotency-Key
   std::optional<WriteTransaction> transaction;
   // Sent once the write transaction is open; none unless the route knows them.
   const ReadsAhead* reads_ahead = nullptr;
 
-  JsonBody body() const { return JsonBody::parse(request); }
+  // The body parsed as JSON once (see parse_body_json), and read as a JSON object.
+  const nlohmann::json& json() const;
+  JsonBody body() const { return JsonBody::of(json()); }
   // The path parameter `name`; a 404 naming `what` when it cannot be an id.
   std::string path_id(const std::string& name, const std::string& what) const;
   std::optional<std::string> query(std::string_view name) const;
@@ -62,6 +65,8 @@ struct Call {
   // Sends the recorded changes to the other instances inside the write's
   // transaction and queues them for this one after the commit.
   void send_changes();
+
+  mutable std::optional<nlohmann::json> parsed_body;  // filled by json() when first asked
 };
 
 }  // namespace tapro

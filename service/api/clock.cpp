@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <string_view>
+
+#include "api/api_error.h"
 
 namespace tapro {
 
@@ -38,21 +39,46 @@ int digits_at(std::string_view text, std::size_t at, std::size_t digits) {
   return number;
 }
 
+bool within_taken_days(IsoMilliseconds time) {
+  return time >= kFirstDay && time < kLastDay + std::chrono::days(1);
+}
+
+std::optional<IsoMilliseconds> read_date(std::string_view text) {
+  if (text.size() != 10) return std::nullopt;
+  return read_iso_time(std::string(text) + "T00:00:00");
+}
+
+TimePoint taken_time(IsoMilliseconds time, const std::string& field, const char* what) {
+  if (!within_taken_days(time)) {
+    throw bad_request("Field " + field + " must be " + what + " from " +
+                      iso_time(kFirstDay).substr(0, 10) + " to " +
+                      iso_time(kLastDay).substr(0, 10));
+  }
+  return TimePoint(time);
+}
+
 }  // namespace
 
-std::optional<TimePoint> parse_iso_time(std::string_view text) {
+std::optional<IsoMilliseconds> read_iso_time(std::string_view text) {
+  using namespace std::chrono;
   if (text.ends_with('Z')) text.remove_suffix(1);
   if (text.size() < 19 || text[4] != '-' || text[7] != '-' ||
       (text[10] != 'T' && text[10] != ' ') || text[13] != ':' || text[16] != ':') {
     return std::nullopt;
   }
-  std::tm utc{};
-  utc.tm_year = digits_at(text, 0, 4) - 1900;
-  utc.tm_mon = digits_at(text, 5, 2) - 1;
-  utc.tm_mday = digits_at(text, 8, 2);
-  utc.tm_hour = digits_at(text, 11, 2);
-  utc.tm_min = digits_at(text, 14, 2);
-  utc.tm_sec = digits_at(text, 17, 2);
+  const int year_number = digits_at(text, 0, 4);
+  const int month_number = digits_at(text, 5, 2);
+  const int day_number = digits_at(text, 8, 2);
+  const int hour = digits_at(text, 11, 2);
+  const int minute = digits_at(text, 14, 2);
+  const int second = digits_at(text, 17, 2);
+  if (year_number < 0 || month_number < 0 || day_number < 0 || hour < 0 || hour > 23 ||
+      minute < 0 || minute > 59 || second < 0 || second > 59) {
+    return std::nullopt;
+  }
+  const year_month_day date{year{year_number}, month{static_cast<unsigned>(month_number)},
+                            day{static_cast<unsigned>(day_number)}};
+  if (!date.ok()) return std::nullopt;  // 31 February and the like
   int millis = 0;
   if (text.size() > 19) {
     const std::size_t fraction = text.size() - 20;
@@ -62,16 +88,30 @@ std::optional<TimePoint> parse_iso_time(std::string_view text) {
     millis = digits_at(text, 20, std::min<std::size_t>(fraction, 3));
     for (std::size_t i = fraction; i < 3; ++i) millis *= 10;
   }
-  const std::tm asked = utc;
-  const std::time_t seconds = timegm(&utc);
-  // timegm normalises 31 February into March; a changed field means no such time.
-  if (asked.tm_year < 0 || asked.tm_mon < 0 || asked.tm_mday < 1 || asked.tm_hour < 0 ||
-      asked.tm_min < 0 || asked.tm_sec < 0 || utc.tm_year != asked.tm_year ||
-      utc.tm_mon != asked.tm_mon || utc.tm_mday != asked.tm_mday || utc.tm_hour != asked.tm_hour ||
-      utc.tm_min != asked.tm_min || utc.tm_sec != asked.tm_sec) {
-    return std::nullopt;
+  return IsoMilliseconds(sys_days(date)) + hours(hour) + minutes(minute) + seconds(second) +
+         milliseconds(millis);
+}
+
+std::optional<TimePoint> parse_iso_time(std::string_view text) {
+  const auto time = read_iso_time(text);
+  if (!time || !within_taken_days(*time)) return std::nullopt;
+  return TimePoint(*time);
+}
+
+TimePoint client_time(std::string_view text, const std::string& field) {
+  auto time = read_iso_time(text);
+  if (!time) time = read_date(text);
+  if (!time) {
+    throw bad_request("Field " + field +
+                      " must be a date or an ISO time such as 2026-01-31T14:00:00Z");
   }
-  return std::chrono::system_clock::from_time_t(seconds) + std::chrono::milliseconds(millis);
+  return taken_time(*time, field, "a time");
+}
+
+std::chrono::sys_days client_date(std::string_view text, const std::string& field) {
+  const auto date = read_date(text);
+  if (!date) throw bad_request("Field " + field + " must be a date written YYYY-MM-DD");
+  return std::chrono::floor<std::chrono::days>(taken_time(*date, field, "a date"));
 }
 
 }  // namespace tapro

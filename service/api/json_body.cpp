@@ -15,6 +15,31 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
+// Counts brackets outside strings without parsing, so that the parser and
+// everything after it only ever see bounded nesting. On text that is not
+// JSON the count may be off; the parser refuses such text anyway.
+bool nested_deeper_than(std::string_view text, std::size_t limit) {
+  std::size_t depth = 0;
+  bool in_string = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (in_string) {
+      if (c == '\\') {
+        ++at;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
 ApiError wrong_type(const std::string& field, const char* expected) {
   return bad_request("Field " + field + " must be " + expected);
 }
@@ -27,11 +52,18 @@ std::size_t character_count(const std::string& text) {
   return count;
 }
 
-JsonBody JsonBody::parse(const Request& request) {
-  auto object = nlohmann::json::parse(request.body(), nullptr, false);
-  if (object.is_discarded()) throw bad_request("The request body is not valid JSON");
-  if (!object.is_object()) throw bad_request("The request body must be a JSON object");
-  return JsonBody(std::move(object));
+nlohmann::json parse_body_json(std::string_view text) {
+  if (nested_deeper_than(text, kMaxBodyDepth)) {
+    throw bad_request("The request body is nested more than " + std::to_string(kMaxBodyDepth) +
+                      " levels deep");
+  }
+  return nlohmann::json::parse(text, nullptr, false);
+}
+
+JsonBody JsonBody::of(const nlohmann::json& parsed) {
+  if (parsed.is_discarded()) throw bad_request("The request body is not valid JSON");
+  if (!parsed.is_object()) throw bad_request("The request body must be a JSON object");
+  return JsonBody(parsed);
 }
 
 const nlohmann::json* JsonBody::present(const std::string& field) const {

@@ -7,15 +7,25 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include "http/message.h"
 
 namespace tapro {
 
+// How deep a body's arrays and objects may nest. A till's bodies nest a few
+// levels (a list of objects in an object); whatever walks a parsed body (hashing,
+// copying, writing it out) recurses once per level, so the bound keeps a
+// hostile body from exhausting the stack.
+constexpr std::size_t kMaxBodyDepth = 64;
+
+// `text` parsed as JSON, or a discarded value when it is not JSON. Throws a
+// 400 naming the limit when it nests deeper than kMaxBodyDepth.
+nlohmann::json parse_body_json(std::string_view text);
+
 class JsonBody {
  public:
-  static JsonBody parse(const Request& request);
+  // The body parse_body_json gave; a 400 unless it is one JSON object.
+  static JsonBody of(const nlohmann::json& parsed);
 
   bool has(const std::string& field) const;
   // Text of 1..max_length characters (after trimming when `trim` is set).

@@ -55,11 +55,16 @@ std::string idempotency_key(const Request& request) {
     throw bad_request("The Idempotency-Key header is longer than " +
                       std::to_string(kMaxIdempotencyKeyLength) + " characters");
   }
+  // Keys are stored as text: visible ASCII (a UUID, say) is all a client needs.
+  if (!std::ranges::all_of(key, [](char c) { return c > ' ' && c < 0x7F; })) {
+    throw bad_request("The Idempotency-Key header must be letters, digits and punctuation only");
+  }
   return key;
 }
 
 Response run_write(Call& call, const Handler& handler, bool honour_key, Writes writes) {
   if (honour_key) call.idempotency_key = idempotency_key(call.request);
+  if (!call.idempotency_key.empty()) call.body_hash = body_hash(call.request, call.json());
   try {
     if (writes == Writes::whole_handler) call.begin_write();
     Response response = handler(call);
@@ -78,7 +83,7 @@ Response run_write(Call& call, const Handler& handler, bool honour_key, Writes w
     }
     if (!call.idempotency_key.empty()) {
       keep_answer(call.db, {call.session.business_id, call.session.user_id}, call.idempotency_key,
-                  call.request, response, call.now);
+                  {call.request, call.body_hash}, response, call.now);
     }
     call.send_changes();
     call.transaction->commit();
@@ -218,7 +223,7 @@ RouteHandler make_route(ServiceContext& context, Caller caller, Access access, H
       if (auto ready = ready_answer(context, request, access)) co_return std::move(*ready);
     }
     const auto job = [&](Database& db) {
-      Call call{request, params, db, context, context.clock(), {}, {}, {}, {}, {}, {}, {}};
+      Call call{request, params, db, context, context.clock(), {}, {}, {}, {}, {}, {}, {}, {}, {}};
       if (reads_ahead) call.reads_ahead = &reads_ahead;
       Response response = answer(call, handler, caller, access, writes, tagging);
       // Compressed here, on a worker, so that the one network thread never

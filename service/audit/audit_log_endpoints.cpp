@@ -1,6 +1,7 @@
 #include "audit/audit_log_endpoints.h"
 
 #include "api/api_error.h"
+#include "api/clock.h"
 #include "api/ids.h"
 #include "api/routes.h"
 #include "api/row_json.h"
@@ -47,17 +48,11 @@ Response record_entry(Call& call) {
   return json_response(http::status::created, row_json(rows.front(), kEntryFields));
 }
 
-std::string time_bound(const Call& call, std::string_view name) {
+// In the stored form, so that it compares with the entries' times as text.
+std::string time_bound(const Call& call, const std::string& name) {
   const auto value = call.query(name);
   if (!value) return {};
-  const bool looks_like_time = value->size() >= 10 && value->size() <= 40 &&
-                               std::isdigit(static_cast<unsigned char>((*value)[0])) &&
-                               (*value)[4] == '-';
-  if (!looks_like_time) {
-    throw bad_request("Query value " + std::string(name) +
-                      " must be an ISO time such as 2026-01-31T14:00:00Z");
-  }
-  return *value;
+  return iso_time(client_time(*value, name));
 }
 
 std::int64_t limit_of(const Call& call) {

@@ -88,6 +88,18 @@ asio::awaitable<void> drain(beast::tcp_stream& stream, beast::flat_buffer& buffe
   }
 }
 
+// A body framed other than by its length or by plain chunking, or by both at
+// once, may be read one way here and another by a proxy in front: the bytes
+// one takes for a body the other takes for a second request. Such requests
+// are refused before their body is read.
+bool has_ambiguous_framing(const http::request_parser<http::string_body>& parser) {
+  const auto& header = parser.get();
+  const auto codings = header.count(http::field::transfer_encoding);
+  if (codings == 0) return false;
+  return codings > 1 || header.count(http::field::content_length) > 0 ||
+         !beast::iequals(header[http::field::transfer_encoding], "chunked");
+}
+
 tcp::acceptor open_acceptor(asio::io_context& io, const tcp::endpoint& endpoint) {
   try {
     return tcp::acceptor(io, endpoint);
@@ -197,10 +209,22 @@ asio::awaitable<void> HttpServer::serve(tcp::socket socket, std::string peer_add
     parser.header_limit(static_cast<std::uint32_t>(limits_.header_bytes));
     parser.body_limit(limits_.body_bytes);
     stream.expires_after(limits_.read_timeout);
-    co_await http::async_read(stream, buffer, parser,
-                              asio::redirect_error(asio::use_awaitable, error));
+    co_await http::async_read_header(stream, buffer, parser,
+                                     asio::redirect_error(asio::use_awaitable, error));
+    if (!error && has_ambiguous_framing(parser)) {
+      co_await refuse(stream, buffer,
+                      error_page_(http::status::bad_request,
+                                  "Send the body with Content-Length or Transfer-Encoding: "
+                                  "chunked alone; no other transfer coding is accepted"));
+      co_return;
+    }
+    if (!error) {
+      co_await http::async_read(stream, buffer, parser,
+                                asio::redirect_error(asio::use_awaitable, error));
+    }
     if (error) {
-      if (!client_went_away(error) && !stopping_) co_await refuse(stream, buffer, error);
+      if (client_went_away(error) || stopping_) co_return;
+      if (auto refusal = read_refusal(error)) co_await refuse(stream, buffer, std::move(*refusal));
       co_return;
     }
 
@@ -260,27 +284,29 @@ asio::awaitable<Reply> HttpServer::respond(const Request& request) {
                         "The server could not answer this request; try again later");
 }
 
-asio::awaitable<void> HttpServer::refuse(beast::tcp_stream& stream, beast::flat_buffer& buffer,
-                                         const beast::error_code& read_error) {
-  Response response;
+std::optional<Response> HttpServer::read_refusal(const beast::error_code& read_error) const {
   if (read_error == http::error::body_limit) {
-    response = error_page_(
+    return error_page_(
         http::status::payload_too_large,
         "The request body is larger than " + std::to_string(limits_.body_bytes) + " bytes");
-  } else if (read_error == http::error::header_limit) {
-    response = error_page_(http::status::request_header_fields_too_large,
-                           "The request line and headers are larger than " +
-                               std::to_string(limits_.header_bytes) + " bytes");
-  } else if (is_http_error(read_error)) {
-    response = error_page_(http::status::bad_request, "The request is not valid HTTP/1.1");
-  } else {
-    co_return;
   }
-  response.keep_alive(false);
+  if (read_error == http::error::header_limit) {
+    return error_page_(http::status::request_header_fields_too_large,
+                       "The request line and headers are larger than " +
+                           std::to_string(limits_.header_bytes) + " bytes");
+  }
+  if (is_http_error(read_error)) {
+    return error_page_(http::status::bad_request, "The request is not valid HTTP/1.1");
+  }
+  return std::nullopt;
+}
 
+asio::awaitable<void> HttpServer::refuse(beast::tcp_stream& stream, beast::flat_buffer& buffer,
+                                         Response refusal) {
+  refusal.keep_alive(false);
   beast::error_code error;
   stream.expires_after(limits_.write_timeout);
-  co_await http::async_write(stream, response, asio::redirect_error(asio::use_awaitable, error));
+  co_await http::async_write(stream, refusal, asio::redirect_error(asio::use_awaitable, error));
   if (error) co_return;
 
   co_await drain(stream, buffer);

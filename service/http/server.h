@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -66,8 +67,13 @@ class HttpServer {
   asio::awaitable<void> serve(tcp::socket socket, std::string peer_address);
   asio::awaitable<Reply> respond(const Request& request);
   asio::awaitable<void> stream_body(beast::tcp_stream& stream, Reply& reply);
+  // The answer to a request that could not be read; nothing for a read error
+  // no answer can mend.
+  std::optional<Response> read_refusal(const beast::error_code& read_error) const;
+  // Sends `refusal`, then reads what the client still sends, briefly, so that
+  // the close does not destroy the answer in flight.
   asio::awaitable<void> refuse(beast::tcp_stream& stream, beast::flat_buffer& buffer,
-                               const beast::error_code& read_error);
+                               Response refusal);
 
   asio::io_context& io_;
   tcp::acceptor acceptor_;

@@ -19,13 +19,6 @@ std::string request_path(const Request& request) {
   return std::string(target_path(request.target()));
 }
 
-// Of the body as JSON with sorted keys, so a repeat that spells the same body
-// with other spacing or key order is still the same write.
-std::string request_hash(const Request& request) {
-  const auto body = nlohmann::json::parse(request.body(), nullptr, false);
-  return sha256_hex(body.is_discarded() ? request.body() : body.dump());
-}
-
 // True for one caller per hour of `now`, whichever of the workers asks.
 bool sweep_due(TimePoint now) {
   static std::atomic<TimePoint::rep> next_sweep = 0;
@@ -36,8 +29,13 @@ bool sweep_due(TimePoint now) {
 
 }  // namespace
 
+std::string body_hash(const Request& request, const nlohmann::json& parsed) {
+  return sha256_hex(parsed.is_discarded() ? request.body() : parsed.dump());
+}
+
 std::optional<Response> kept_answer(Database& database, KeyOwner owner, const std::string& key,
-                                    const Request& request, TimePoint now) {
+                                    const KeyedWrite& write, TimePoint now) {
+  const Request& request = write.request;
   const Rows rows = database.query(
       "SELECT method, path, status, body, user_id, request_hash FROM idempotent_answers "
       "WHERE business_id = ? AND idempotency_key = ? AND created_at > ?",
@@ -51,7 +49,7 @@ std::optional<Response> kept_answer(Database& database, KeyOwner owner, const st
   }
   // Answers kept before they were bound to a user and body have neither.
   if ((!row.is_null(4) && row.text(4) != owner.user_id) ||
-      (!row.is_null(5) && row.text(5) != request_hash(request))) {
+      (!row.is_null(5) && row.text(5) != write.body_hash)) {
     throw ApiError(http::status::unprocessable_entity,
                    "This Idempotency-Key was already used for a different request; send a new "
                    "key for a different write");
@@ -62,8 +60,9 @@ std::optional<Response> kept_answer(Database& database, KeyOwner owner, const st
   return response;
 }
 
-void keep_answer(Database& database, KeyOwner owner, const std::string& key, const Request& request,
-                 const Response& response, TimePoint now) {
+void keep_answer(Database& database, KeyOwner owner, const std::string& key,
+                 const KeyedWrite& write, const Response& response, TimePoint now) {
+  const Request& request = write.request;
   if (sweep_due(now)) {
     database.execute_unread("DELETE FROM idempotent_answers WHERE created_at <= ?",
                             {iso_time(now - kKeepFor)});
@@ -78,7 +77,7 @@ void keep_answer(Database& database, KeyOwner owner, const std::string& key, con
       "request_hash = excluded.request_hash",
       {owner.business_id, key, std::string(request.method_string()), request_path(request),
        static_cast<std::int64_t>(response.result_int()), response.body(), iso_time(now),
-       owner.user_id, request_hash(request)});
+       owner.user_id, write.body_hash});
 }
 
 }  // namespace tapro

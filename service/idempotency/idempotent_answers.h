@@ -7,6 +7,7 @@
 // client reused a key by mistake, and nobody reads another's answer.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,11 +27,22 @@ struct KeyOwner {
   const std::string& user_id;
 };
 
+// The write that came with a key.
+struct KeyedWrite {
+  const Request& request;
+  const std::string& body_hash;  // see body_hash()
+};
+
+// What a repeat's body must match: the hash of the body parsed (see
+// parse_body_json) and written with sorted keys, so that other spacing or key
+// order is still the same write; of the bytes themselves when not JSON.
+std::string body_hash(const Request& request, const nlohmann::json& parsed);
+
 // The kept answer of (business, key), or nothing.
 std::optional<Response> kept_answer(Database& database, KeyOwner owner, const std::string& key,
-                                    const Request& request, TimePoint now);
+                                    const KeyedWrite& write, TimePoint now);
 
-void keep_answer(Database& database, KeyOwner owner, const std::string& key, const Request& request,
-                 const Response& response, TimePoint now);
+void keep_answer(Database& database, KeyOwner owner, const std::string& key,
+                 const KeyedWrite& write, const Response& response, TimePoint now);
 
 }  // namespace tapro

@@ -1,6 +1,6 @@
 #include "reports/report_period.h"
 
-#include "api/api_error.h"
+#include "api/clock.h"
 
 namespace tapro {
 
@@ -31,11 +31,7 @@ constexpr const char* kAfterAnyTime = "9999";
 std::optional<sys_days> query_date(const Call& call, const std::string& field) {
   const auto text = call.query(field);
   if (!text || text->empty()) return std::nullopt;
-  const auto time = text->size() == 10 ? parse_iso_time(*text + "T00:00:00") : std::nullopt;
-  if (!time || iso_time(*time).substr(0, 10) != *text) {
-    throw bad_request("Field " + field + " must be a date written YYYY-MM-DD");
-  }
-  return std::chrono::floor<days>(*time);
+  return client_date(*text, field);
 }
 
 }  // namespace

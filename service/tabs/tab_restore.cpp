@@ -1,6 +1,7 @@
 #include "tabs/tab_restore.h"
 
 #include "api/api_error.h"
+#include "api/clock.h"
 #include "api/ids.h"
 #include "api/record_ids.h"
 #include "bars/bar_ids.h"
@@ -10,13 +11,11 @@
 namespace tapro {
 namespace {
 
-// A saved time in the service's own form; text that is no time gives nothing.
+// A saved time in the service's own form; nothing when none was saved.
 std::optional<std::string> saved_time(const JsonBody& saved, const std::string& field) {
   const auto text = saved.optional_text(field, 40);
   if (!text) return std::nullopt;
-  const auto time = parse_iso_time(*text);
-  if (!time) return std::nullopt;
-  return iso_time(*time);
+  return iso_time(client_time(*text, field));
 }
 
 std::string saved_status(const JsonBody& saved) {

@@ -158,6 +158,21 @@ TEST_F(ServiceHttp, RequestsItCannotReadAreRefusedAndTheServerStaysUp) {
       {"GET  /health HTTP/1.1\r\n\r\n", http::status::bad_request},
       {"GET /health HTTP/9.9\r\n\r\n", http::status::bad_request},
       {"GET /health HTTP/1.1\r\nContent-Length: -5\r\n\r\n", http::status::bad_request},
+      // Framed two ways at once, or by a coding other than chunking: a proxy
+      // in front may read the body otherwise, so neither way is trusted.
+      {"POST /health HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n"
+       "Content-Length: 5\r\n\r\n0\r\n\r\n",
+       http::status::bad_request},
+      {"POST /health HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: gzip\r\n"
+       "Content-Length: 4\r\n\r\nabcd",
+       http::status::bad_request},
+      {"POST /health HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: gzip\r\n\r\nabcd",
+       http::status::bad_request},
+      {"POST /health HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n",
+       http::status::bad_request},
+      {"POST /health HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n"
+       "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+       http::status::bad_request},
   };
   for (const auto& [bytes, status] : cases) {
     const Response response = send_raw(port(), bytes);
@@ -165,6 +180,26 @@ TEST_F(ServiceHttp, RequestsItCannotReadAreRefusedAndTheServerStaysUp) {
     EXPECT_TRUE(json_body(response).contains("message"));
   }
   EXPECT_EQ(send_request(port(), http::verb::get, "/health").result(), http::status::ok);
+}
+
+TEST_F(ServiceHttp, AChunkedBodyIsReadWhole) {
+  const auto admin = service_.add_business("Blue Lagoon");
+  const std::string body =
+      nlohmann::json{{"username", admin.username}, {"password", admin.password}}.dump();
+  const std::string half = body.substr(0, body.size() / 2);
+  const std::string rest = body.substr(half.size());
+  const auto chunk = [](const std::string& data) {
+    char size[16];
+    std::snprintf(size, sizeof size, "%zx\r\n", data.size());
+    return size + data + "\r\n";
+  };
+  const Response response =
+      send_raw(port(),
+               "POST /auth/login HTTP/1.1\r\nHost: a\r\nContent-Type: application/json\r\n"
+               "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
+                   chunk(half) + chunk(rest) + "0\r\n\r\n");
+  EXPECT_EQ(response.result(), http::status::ok) << response.body();
+  EXPECT_TRUE(json_body(response).contains("access_token"));
 }
 
 TEST_F(ServiceHttp, KeepsTheConnectionForSeveralRequests) {
