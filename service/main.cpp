@@ -60,6 +60,10 @@ int main(int argc, char** argv) {
     std::cout << service_usage();
     return 0;
   }
+  if (options.show_version) {
+    std::cout << "tapro-service " << TAPRO_VERSION << '\n';
+    return 0;
+  }
 
   try {
     asio::io_context io;
