@@ -32,8 +32,8 @@ bench: build
 	cmake -S . -B $(RELEASE_DIR) -DTAPRO_BUILD_BENCH=ON
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target bundle_bench shell_start_bench bar_simulation write_lock_bench
 
-# The desktop application as a Debian package in www/downloads/, where the
-# site offers it.
+# The Debian packages, tapro (the desktop application) and tapro-server (the
+# bar's server), in www/downloads/, where the site offers them.
 package: build
 	scripts/package $(RELEASE_DIR)
 

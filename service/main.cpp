@@ -62,6 +62,10 @@ int main(int argc, char** argv) {
     std::cout << service_usage();
     return 0;
   }
+  if (options.show_version) {
+    std::cout << "tapro-service " << TAPRO_VERSION << '\n';
+    return 0;
+  }
 
   try {
     // Before the server: its connection cap stays below the limit it finds.

@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
     std::cout << site_usage();
     return 0;
   }
+  if (options.show_version) {
+    std::cout << "tapro-site " << TAPRO_VERSION << '\n';
+    return 0;
+  }
 
   try {
     const WebFolder folder(options.root);

@@ -11,6 +11,7 @@ namespace tapro::site {
 
 struct SiteOptions {
   bool show_help = false;
+  bool show_version = false;
   // Serve as the public web host (only the published files) rather than as
   // the development server.
   bool public_host = false;

@@ -10,7 +10,7 @@
 namespace tapro {
 namespace {
 
-const std::array<FlagSpec, 13> kFlags{{
+const std::array<FlagSpec, 14> kFlags{{
     {"listen", "TAPRO_LISTEN", "127.0.0.1:3000", "address and port to serve on"},
     {"database", "TAPRO_DATABASE", "sqlite:var/tapro.db",
      "sqlite:PATH for a SQLite file, or a postgresql:// URL"},
@@ -39,6 +39,7 @@ const std::array<FlagSpec, 13> kFlags{{
     {"demo", "", "", "create a demo business once and print fresh passwords for its accounts",
      false, true},
     {"help", "", "", "show this help and exit", false, true},
+    {"version", "", "", "show the version and exit", false, true},
 }};
 
 std::size_t count_of(const Flags& flags, const std::string& name) {
@@ -57,7 +58,8 @@ ServiceOptions parse_service_options(int argc, const char* const* argv) {
   const Flags flags = Flags::parse(kFlags, argc, argv);
   ServiceOptions options;
   options.show_help = flags.is_set("help");
-  if (options.show_help) return options;
+  options.show_version = flags.is_set("version");
+  if (options.show_help || options.show_version) return options;
   options.listen = parse_listen_address(flags.value("listen"));
   options.database = parse_database_location(flags.value("database"));
   options.allowed_origins = flags.values("allowed-origin");

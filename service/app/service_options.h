@@ -12,6 +12,7 @@ namespace tapro {
 
 struct ServiceOptions {
   bool show_help = false;
+  bool show_version = false;
   tcp::endpoint listen;
   DatabaseLocation database;
   std::vector<std::string> allowed_origins;
