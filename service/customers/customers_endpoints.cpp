@@ -11,7 +11,7 @@
 namespace tapro {
 namespace {
 
-constexpr std::size_t kMaxName = 100;
+constexpr std::size_t kMaxCustomerName = 100;
 constexpr std::size_t kMaxEmail = 254;
 constexpr std::size_t kMaxPhone = 50;
 constexpr std::int64_t kLowestTrust = 1;
@@ -56,7 +56,8 @@ struct CustomerFields {
 
   static CustomerFields read(const JsonBody& body) {
     return {
-        body.required_text("name", kMaxName), text_or_null(body.optional_text("email", kMaxEmail)),
+        body.required_text("name", kMaxCustomerName),
+        text_or_null(body.optional_text("email", kMaxEmail)),
         text_or_null(body.optional_text("phone", kMaxPhone)),
         body.optional_integer("trust_level", kLowestTrust, kHighestTrust).value_or(kLowestTrust),
         body.optional_cents("max_unpaid_limit").value_or(kDefaultLimitCents)};
