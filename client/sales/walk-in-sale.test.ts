@@ -18,6 +18,17 @@ describe("a walk-in line's order", () => {
     expect(body).not.toHaveProperty("unit_price");
   });
 
+  it("sends an override's price and reason, and nothing of its approval", () => {
+    const overridden = {
+      ...line,
+      price: 1.2,
+      price_override: { list_price: 2.5, reason: "Spilled", approval: "token" },
+    };
+    const body = walkInOrderBody(overridden, "cash", null);
+    expect(body).toMatchObject({ unit_price: 1.2, price_reason: "Spilled" });
+    expect(JSON.stringify(body)).not.toContain("token");
+  });
+
   it("gets an id of its own each time", () => {
     expect(walkInOrderBody(line, "cash", null).id).not.toBe(walkInOrderBody(line, "cash", null).id);
   });
