@@ -1,7 +1,5 @@
 #include "orders/price_overrides.h"
 
-#include <cstdlib>
-
 #include "api/api_error.h"
 #include "api/nullable_text.h"
 #include "audit/audit_entries.h"
@@ -10,13 +8,15 @@
 namespace tapro {
 namespace {
 
+constexpr std::size_t kMaxPriceReason = 200;
+constexpr const char* kPriceOverrideAction = "Price override";
 constexpr const char* kApprovedBySupervisor = "supervisor approval";
 
-// 250 -> "2.50", as the log's readers expect money written.
+// 250 -> "2.50", as the log's readers expect money written (prices are
+// never negative).
 std::string amount_text(std::int64_t cents) {
-  const std::string hundredths = std::to_string(std::llabs(cents) % 100);
-  return (cents < 0 ? "-" : "") + std::to_string(std::llabs(cents) / 100) + "." +
-         (hundredths.size() == 1 ? "0" : "") + hundredths;
+  const std::string hundredths = std::to_string(cents % 100);
+  return std::to_string(cents / 100) + (hundredths.size() == 1 ? ".0" : ".") + hundredths;
 }
 
 // Who allows the override: a manager by their own role, floor staff by

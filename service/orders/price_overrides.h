@@ -12,9 +12,6 @@
 
 namespace tapro {
 
-constexpr std::size_t kMaxPriceReason = 200;
-constexpr const char* kPriceOverrideAction = "Price override";
-
 struct LinePrice {
   std::int64_t unit_price_cents = 0;
   std::optional<PriceOverride> price_override = std::nullopt;
