@@ -161,19 +161,26 @@ export const updateTab = (tabId: string, data: { pinned: boolean }) =>
   fetchAPI(`/tabs/${tabId}`, put(data));
 export const addOrder = (tabId: string, data: object) =>
   fetchAPI(`/tabs/${tabId}/orders`, post(data));
-// A removal a supervisor approved carries the service's single-use token.
+// A change a supervisor approved (a removal, a price override) carries the
+// service's single-use token.
+const approved = (approvalToken?: string | null): Record<string, string> =>
+  approvalToken ? { "X-Supervisor-Approval": approvalToken } : {};
 export const deleteOrder = (tabId: string, orderId: string, approvalToken?: string | null) =>
-  fetchAPI(`/tabs/${tabId}/orders/${orderId}`, {
-    ...remove,
-    headers: approvalToken ? { "X-Supervisor-Approval": approvalToken } : {},
-  });
+  fetchAPI(`/tabs/${tabId}/orders/${orderId}`, { ...remove, headers: approved(approvalToken) });
 export const recordPayment = (data: object) => fetchAPI("/payments", post(data));
 // A write sent again after a failed attempt keeps the key of its first one.
 const keyed = (idempotencyKey?: string) =>
   idempotencyKey ? { headers: { [IDEMPOTENCY_HEADER]: idempotencyKey } } : {};
 
-export const recordWalkInLine = (data: object, idempotencyKey?: string) =>
-  fetchAPI("/orders", { ...post(data), ...keyed(idempotencyKey) });
+export const recordWalkInLine = (
+  data: object,
+  idempotencyKey?: string,
+  approvalToken?: string | null,
+) =>
+  fetchAPI("/orders", {
+    ...post(data),
+    headers: { ...keyed(idempotencyKey).headers, ...approved(approvalToken) },
+  });
 export const createDrink = (data: object) => fetchAPI("/drinks", post(data));
 export const updateDrink = (id: string, data: object) => fetchAPI(`/drinks/${id}`, put(data));
 export const updateDrinkStock = (

@@ -3,7 +3,7 @@
 import { formatCurrency } from "../core/currency";
 import { centsToAmount, toCents } from "../sales/money";
 import { methodLabel } from "../sales/payment-methods";
-import type { EndOfDay } from "./report-types";
+import type { EndOfDay, EndOfDayPriceOverride } from "./report-types";
 
 export interface CashUpLine {
   label: string;
@@ -24,8 +24,25 @@ const money = (amount: unknown) => formatCurrency(centsToAmount(toCents(amount))
 // Times are shown as stored, in UTC like the day itself.
 const clock = (time: string | null | undefined) => (time ? time.slice(11, 16) : "");
 
+// One override in words, with money written by `money`: the screen's
+// currency or the CSV's plain amounts.
+export function priceOverrideText(
+  entry: EndOfDayPriceOverride,
+  money: (amount: unknown) => string,
+): string {
+  return (
+    `${entry.user_name || "Unknown"}: ${entry.drink_name ?? ""} × ${entry.quantity}, ` +
+    `list ${money(entry.list_price)}, charged ${money(entry.unit_price)}. ` +
+    `${entry.reason ?? ""} (approved by ${entry.approved_by || "unknown"})`
+  );
+}
+
+// The money a line brought in: what was charged, not the list price.
+export const chargedTotal = (entry: EndOfDayPriceOverride) =>
+  centsToAmount(toCents(entry.unit_price) * entry.quantity);
+
 export function cashUpSections(report: EndOfDay): CashUpSection[] {
-  const { takings, open_tabs: openTabs, removals, staff } = report;
+  const { takings, open_tabs: openTabs, removals, price_overrides: overrides, staff } = report;
   return [
     {
       title: "Takings by method",
@@ -74,6 +91,15 @@ export function cashUpSections(report: EndOfDay): CashUpSection[] {
         amount: "",
       })),
       total: { label: "Removals", count: removals.count, amount: "" },
+    },
+    {
+      title: "Price overrides",
+      lines: overrides.entries.map((entry) => ({
+        label: `${clock(entry.created_at)} ${priceOverrideText(entry, money)}`,
+        count: entry.quantity,
+        amount: money(chargedTotal(entry)),
+      })),
+      total: { label: "Price overrides", count: overrides.count, amount: "" },
     },
     {
       title: "Staff",

@@ -75,6 +75,21 @@ describe("report CSV files", () => {
         tabs: [{ id: "t", customer_name: "Dana, Table 2", unpaid_balance: 4.5 }],
       },
       removals: { count: 1, entries: [{ user_name: "Ann", details: "Lager" }] },
+      price_overrides: {
+        count: 1,
+        entries: [
+          {
+            created_at: "2026-12-14T21:05:00.000Z",
+            user_name: "Ann",
+            drink_name: "Lager",
+            quantity: 2,
+            list_price: 2.5,
+            unit_price: 1.1,
+            reason: "Band, at cost",
+            approved_by: "supervisor approval",
+          },
+        ],
+      },
       staff: [{ user_name: "Ann", total: 30.3, transactions: 3 }],
     };
     expect(endOfDayCSV(report, "Main Bar").split("\n")).toEqual([
@@ -90,6 +105,8 @@ describe("report CSV files", () => {
       "Open tabs,Unpaid total,1,4.50",
       "Removal,Ann: Lager,1,",
       "Removals,Total,1,",
+      'Price override,"2026-12-14T21:05:00.000Z Ann: Lager × 2, list 2.50, charged 1.10. Band, at cost (approved by supervisor approval)",2,2.20',
+      "Price overrides,Total,1,",
       "Staff,Ann,3,30.30",
       "",
     ]);

@@ -3,6 +3,7 @@
 // and names a spreadsheet would run as formulas are kept as text.
 import { toCSV } from "../core/csv";
 import { centsToAmount, toCents } from "../sales/money";
+import { chargedTotal, priceOverrideText } from "./end-of-day-parts";
 import type { EndOfDay, StaffSalesRow, StockFlowRow } from "./report-types";
 
 const orZero = (value: unknown) => value ?? 0;
@@ -52,7 +53,7 @@ export function waiterSalesCSV(rows: readonly StaffSalesRow[]): string {
 // One table for the cash-up: what it is (section and item), how many, and
 // how much.
 export function endOfDayCSV(report: EndOfDay, barName: string): string {
-  const { takings, open_tabs: openTabs, removals, staff } = report;
+  const { takings, open_tabs: openTabs, removals, price_overrides: overrides, staff } = report;
   return toCSV([
     ["Section", "Item", "Count", "Amount"],
     ["Day", report.date, "", ""],
@@ -80,6 +81,13 @@ export function endOfDayCSV(report: EndOfDay, barName: string): string {
       "",
     ]),
     ["Removals", "Total", removals.count, ""],
+    ...overrides.entries.map((entry) => [
+      "Price override",
+      `${entry.created_at ?? ""} ${priceOverrideText(entry, amount)}`.trim(),
+      entry.quantity,
+      amount(chargedTotal(entry)),
+    ]),
+    ["Price overrides", "Total", overrides.count, ""],
     ...staff.map((person) => [
       "Staff",
       person.user_name || "Unknown",

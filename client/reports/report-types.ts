@@ -64,6 +64,19 @@ export interface EndOfDayStaff {
   transactions: number;
 }
 
+// A walk-in line charged other than its list price: who rang it, who
+// allowed it and why.
+export interface EndOfDayPriceOverride {
+  created_at?: string | null;
+  user_name?: string | null;
+  drink_name?: string | null;
+  quantity: number;
+  list_price: number;
+  unit_price: number;
+  reason?: string | null;
+  approved_by?: string | null;
+}
+
 // The cash-up of one day and bar.
 export interface EndOfDay {
   date: string;
@@ -71,5 +84,6 @@ export interface EndOfDay {
   takings: Takings;
   open_tabs: { count: number; unpaid_total: number; tabs: EndOfDayOpenTab[] };
   removals: { count: number; entries: EndOfDayRemoval[] };
+  price_overrides: { count: number; entries: EndOfDayPriceOverride[] };
   staff: EndOfDayStaff[];
 }

@@ -24,9 +24,15 @@ function showError(message: string): void {
   field().focus();
 }
 
-// Keeps `followUp` as the only one waiting (a later call replaces it).
-export function showSupervisorPasswordModal(followUp: ApprovalFollowUp): void {
+// Keeps `followUp` as the only one waiting (a later call replaces it);
+// `purpose` completes "Enter supervisor password to …".
+export function showSupervisorPasswordModal(
+  followUp: ApprovalFollowUp,
+  purpose = "remove items",
+): void {
   pendingFollowUp = followUp;
+  document.getElementById("supervisor-password-purpose")!.textContent =
+    `Enter supervisor password to ${purpose}:`;
   field().value = "";
   errorLine().hidden = true;
   void showModal("supervisor-password");
@@ -74,7 +80,7 @@ export function setupSupervisorApproval(): void {
     "🔒 Supervisor Required";
   setHtml(
     document.getElementById("supervisor-password-modal-body")!,
-    html`<p>Enter supervisor password to remove items:</p>
+    html`<p id="supervisor-password-purpose">Enter supervisor password to remove items:</p>
       <input
         id="supervisor-password-input"
         type="password"

@@ -1,5 +1,6 @@
 // Walk-in mode and its cart panel: drinks clicked in go to a cart instead of
-// a tab, and the cart panel takes the Active Tabs panel's place.
+// a tab, and the cart panel takes the Active Tabs panel's place. Each line
+// can be removed or given another price (walk-in-price.ts).
 import { bindActions } from "../core/delegated-actions";
 import { formatCurrency } from "../core/currency";
 import { html, setHtml } from "../core/html";
@@ -9,6 +10,7 @@ import { showToast } from "../core/toast";
 import { filterPOSItems } from "./pos-page";
 import { requestRemoval } from "./removal-rule";
 import { cartTotalCents, centsToAmount, toCents } from "./money";
+import { listPriceOf, openPriceOverride, setupPriceOverride } from "./walk-in-price";
 import {
   availableQuantity,
   isWalkInMode,
@@ -41,11 +43,27 @@ export function renderWalkInCartPanel(): void {
                 <div class="cart-line-name">${line.drink_name}</div>
                 <div class="cart-line-price">
                   ${formatCurrency(line.price)} × ${line.quantity}
+                  ${
+                    line.price_override
+                      ? html`<span class="cart-line-list-price"
+                          >list ${formatCurrency(listPriceOf(line))}</span
+                        >`
+                      : ""
+                  }
                 </div>
               </div>
               <div class="cart-line-total">
                 ${formatCurrency(centsToAmount(toCents(line.price) * line.quantity))}
               </div>
+              <button
+                type="button"
+                class="cart-line-change-price"
+                data-action="change-price"
+                data-line-id="${line.id}"
+                aria-label="Change the price of ${line.drink_name}"
+              >
+                ✎
+              </button>
               <button
                 type="button"
                 class="cart-line-remove"
@@ -153,9 +171,11 @@ export function leaveWalkInMode(): void {
 export function setupWalkInCart(openPayment: () => void): void {
   const panel = document.getElementById("walkin-sidebar");
   if (!panel) return;
+  setupPriceOverride(renderWalkInCartPanel);
   bindActions(panel, {
     "leave-walk-in": toggleWalkInMode,
     "remove-line": (button) => removeWalkInItem(button.dataset.lineId!),
+    "change-price": (button) => openPriceOverride(button.dataset.lineId!),
     "process-payment": openPayment,
   });
 }

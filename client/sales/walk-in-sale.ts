@@ -2,7 +2,10 @@
 // sold drink's stock change. Each write of each line keeps its record id and
 // idempotency key from the first attempt until the sale completes, so that
 // paying again after a part-failed attempt, or replaying the offline queue,
-// records every line exactly once.
+// records every line exactly once. The till sends no price for an ordinary
+// line: the service charges its drink's price in the bar, also when a line
+// queued offline reaches it after the price changed. Only a price override
+// sends its price, its reason and the supervisor's approval.
 import { newRecordId, recordWalkInLine, updateDrinkStock } from "../core/api";
 import { currentBarId } from "../core/current-bar";
 import { drinks } from "../core/list-state";
@@ -27,22 +30,34 @@ function stockChange(line: WalkInCartLine): { stock: number; expected_stock: num
   return { stock: Math.max(0, loaded - line.quantity), expected_stock: loaded };
 }
 
+// The order a cart line records, paid by `method` in bar `barId`.
+export function walkInOrderBody(
+  line: WalkInCartLine,
+  method: string,
+  barId: string | null,
+): Record<string, unknown> {
+  const override = line.price_override;
+  return {
+    drink_id: line.drink_id,
+    quantity: line.quantity,
+    tab_id: `walk-in-${Date.now()}`,
+    payment_method: method,
+    bar_id: barId,
+    id: newRecordId(),
+    ...(override ? { unit_price: line.price, price_reason: override.reason } : {}),
+  };
+}
+
 function writesFor(line: WalkInCartLine, method: string): LineWrites {
-  const signature = `${line.drink_id}|${line.quantity}|${line.price}|${method}`;
+  const override = line.price_override;
+  const charged = override ? `${line.price}|${override.reason}|${override.approval}` : "";
+  const signature = `${line.drink_id}|${line.quantity}|${method}|${charged}`;
   const kept = attempts.get(line.id);
   if (kept?.signature === signature) return kept;
   const writes: LineWrites = {
     signature,
     order: {
-      body: {
-        drink_id: line.drink_id,
-        quantity: line.quantity,
-        unit_price: line.price,
-        tab_id: `walk-in-${Date.now()}`,
-        payment_method: method,
-        bar_id: currentBarId,
-        id: newRecordId(),
-      },
+      body: walkInOrderBody(line, method, currentBarId),
       key: crypto.randomUUID(),
       done: false,
     },
@@ -61,7 +76,7 @@ export async function recordWalkInSale(
   for (const line of cart) {
     const writes = writesFor(line, method);
     if (!writes.order.done) {
-      await recordWalkInLine(writes.order.body, writes.order.key);
+      await recordWalkInLine(writes.order.body, writes.order.key, line.price_override?.approval);
       writes.order.done = true;
     }
     if (!writes.stock.done) {

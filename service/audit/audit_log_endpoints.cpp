@@ -5,6 +5,7 @@
 #include "api/ids.h"
 #include "api/routes.h"
 #include "api/row_json.h"
+#include "audit/audit_entries.h"
 #include "bars/bar_filter.h"
 #include "bars/bar_ids.h"
 #include "http/json.h"
@@ -36,12 +37,12 @@ Response record_entry(Call& call) {
   const auto bar_id = body.optional_text("bar_id", kMaxIdLength);
   if (bar_id) require_known_bar(call.db, call.session.business_id, *bar_id, "bar_id");
 
-  const std::string id = new_uuid();
-  call.db.execute(
-      sql_of({"INSERT INTO audit_logs (business_id, ", kEntryColumns,
-              ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"}),
-      {call.session.business_id, id, call.session.user_id, call.session.name, action, entity_type,
-       entity_id, details, bar_id ? Value(*bar_id) : Value(nullptr), call.now_text()});
+  const std::string id =
+      record_audit_entry(call, {.action = action,
+                                .entity_type = entity_type,
+                                .entity_id = entity_id,
+                                .details = details,
+                                .bar_id = bar_id ? Value(*bar_id) : Value(nullptr)});
   const Rows rows = call.db.query(
       sql_of({"SELECT ", kEntryColumns, " FROM audit_logs WHERE business_id = ? AND id = ?"}),
       {call.session.business_id, id});

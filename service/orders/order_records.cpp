@@ -9,7 +9,13 @@ namespace {
 
 constexpr const char* kOrderColumns =
     "id, tab_id, walk_in, drink_id, drink_name, quantity, unit_price_cents, payment_method, "
-    "bar_id, created_by, created_at";
+    "bar_id, created_by, created_at, list_price_cents, price_override_by, price_override_reason";
+
+std::optional<PriceOverride> price_override_of(const Row& row) {
+  const auto approved_by = row.optional_text(12);
+  if (!approved_by) return std::nullopt;
+  return PriceOverride{.approved_by = *approved_by, .reason = row.optional_text(13).value_or("")};
+}
 
 Order order_of(const Row& row) {
   return Order{.id = row.text(0),
@@ -19,6 +25,8 @@ Order order_of(const Row& row) {
                .drink_name = row.text(4),
                .quantity = row.integer(5),
                .unit_price_cents = row.integer(6),
+               .list_price_cents = row.is_null(11) ? std::nullopt : std::optional(row.integer(11)),
+               .price_override = price_override_of(row),
                .payment_method = row.optional_text(7),
                .bar_id = row.optional_text(8),
                .created_by = row.text(9),
@@ -36,13 +44,16 @@ ClaimedId claim_order_id(Call& call, const JsonBody& body, const std::string& ta
 void insert_order(Call& call, Order& order) {
   order.created_by = call.session.user_id;
   order.created_at = call.now_text();
+  const std::optional<PriceOverride>& override = order.price_override;
   call.db.execute_unread(
       sql_of({"INSERT INTO orders (business_id, ", kOrderColumns,
-              ", created_by_name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"}),
+              ", created_by_name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"}),
       {call.session.business_id, order.id, order.tab_id, std::int64_t{order.walk_in},
        order.drink_id, order.drink_name, order.quantity, order.unit_price_cents,
        text_or_null(order.payment_method), text_or_null(order.bar_id), order.created_by,
-       order.created_at, call.session.name});
+       order.created_at, order.list_price_cents ? Value(*order.list_price_cents) : Value(nullptr),
+       override ? Value(override->approved_by) : Value(nullptr),
+       override ? Value(override->reason) : Value(nullptr), call.session.name});
 }
 
 nlohmann::json order_json(const Order& order) {
@@ -52,6 +63,12 @@ nlohmann::json order_json(const Order& order) {
           {"drink_name", order.drink_name},
           {"quantity", order.quantity},
           {"unit_price", hundredths_json(order.unit_price_cents)},
+          {"list_price", order.list_price_cents ? hundredths_json(*order.list_price_cents)
+                                                : nlohmann::json(nullptr)},
+          {"price_override",
+           order.price_override ? nlohmann::json{{"approved_by", order.price_override->approved_by},
+                                                 {"reason", order.price_override->reason}}
+                                : nlohmann::json(nullptr)},
           {"payment_method", text_or_null_json(order.payment_method)},
           {"bar_id", text_or_null_json(order.bar_id)},
           {"created_at", order.created_at},

@@ -1,6 +1,8 @@
 // Order lines: one per add to a tab (never merged, so each keeps the price of
 // its moment) and one per walk-in cart line (walk_in, whose tab_id is the
-// client's "walk-in-..." text). unit_price_cents is the price of ONE unit.
+// client's "walk-in-..." text). unit_price_cents is the price of ONE unit
+// charged; list_price_cents the drink's catalogue price then (absent on lines
+// older than it), which differs only under a price override.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,12 @@ namespace tapro {
 
 constexpr std::int64_t kMaxOrderQuantity = 1000;
 
+// Who allowed a line to be charged other than its list price, and why.
+struct PriceOverride {
+  std::string approved_by;  // the manager who made it, or "supervisor approval"
+  std::string reason;
+};
+
 struct Order {
   std::string id;
   std::string tab_id;
@@ -24,6 +32,8 @@ struct Order {
   std::string drink_name;
   std::int64_t quantity = 0;
   std::int64_t unit_price_cents = 0;
+  std::optional<std::int64_t> list_price_cents = std::nullopt;
+  std::optional<PriceOverride> price_override = std::nullopt;
   std::optional<std::string> payment_method = std::nullopt;
   std::optional<std::string> bar_id = std::nullopt;
   std::string created_by = {};  // user id, given when stored

@@ -7,6 +7,7 @@
 #include "http/json.h"
 #include "idempotency/already_applied.h"
 #include "orders/order_records.h"
+#include "orders/price_overrides.h"
 #include "orders/sold_drinks.h"
 #include "orders/tab_order_changes.h"
 #include "payments/payment_methods.h"
@@ -36,6 +37,21 @@ Response remove_tab_order(Call& call) {
   return remove_from_tab(call, tab, call.path_id("orderId", "Order"));
 }
 
+// The drink a walk-in line of bar `bar_id` sells. A bar's till lists only its
+// own catalogue, so a drink of any other is refused rather than charged a
+// price that bar never set; the default bar's till lists the whole business's
+// drinks, so its lines may sell any of them at the drink's own price.
+SoldDrink require_drink_of_bar(Call& call, const JsonBody& body,
+                               const std::optional<std::string>& bar_id) {
+  SoldDrink drink = require_drink(call, body);
+  if (bar_id && drink.bar_id != bar_id) {
+    throw bad_request("Field drink_id names " + drink.name +
+                      ", a drink of another bar's catalogue: sell this bar's own " + drink.name +
+                      ", or switch to the bar it belongs to");
+  }
+  return drink;
+}
+
 // A walk-in line records the sale only: the client sets the drink's new stock
 // with its own stock request right after. A `tab_id` naming one of the
 // business's tabs is a tab order replayed from the offline queue instead.
@@ -53,17 +69,24 @@ Response record_order(Call& call) {
     return already_applied(
         {{"message", "Already sold " + order.drink_name}, {"order", order_json(order)}});
   }
-  const SoldDrink drink = require_drink(call, body);
+  const auto bar_id = stored_bar_id(call.db, call.session.business_id, body, "bar_id");
+  const SoldDrink drink = require_drink_of_bar(call, body, bar_id);
+  const std::int64_t quantity = body.required_integer("quantity", 1, kMaxOrderQuantity);
+  const std::string payment_method = optional_payment_method(body).value_or("cash");
+  LinePrice price = walk_in_line_price(call, body, drink);
   Order order{.id = id.id,
               .tab_id = tab_id,
               .walk_in = true,
               .drink_id = drink.id,
               .drink_name = drink.name,
-              .quantity = body.required_integer("quantity", 1, kMaxOrderQuantity),
-              .unit_price_cents = body.optional_cents("unit_price").value_or(drink.price_cents),
-              .payment_method = optional_payment_method(body).value_or("cash"),
-              .bar_id = stored_bar_id(call.db, call.session.business_id, body, "bar_id")};
+              .quantity = quantity,
+              .unit_price_cents = price.unit_price_cents,
+              .list_price_cents = drink.price_cents,
+              .price_override = std::move(price.price_override),
+              .payment_method = payment_method,
+              .bar_id = bar_id};
   insert_order(call, order);
+  if (order.price_override) log_price_override(call, order);
   return json_response(http::status::created,
                        {{"message", "Sold " + drink.name}, {"order", order_json(order)}});
 }

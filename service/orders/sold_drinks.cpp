@@ -10,7 +10,7 @@ namespace tapro {
 namespace {
 
 constexpr const char* kSelectSoldDrink =
-    "SELECT name, price_cents, stock FROM drinks WHERE business_id = ? AND id = ?";
+    "SELECT name, price_cents, stock, bar_id FROM drinks WHERE business_id = ? AND id = ?";
 
 }  // namespace
 
@@ -24,8 +24,11 @@ SoldDrink require_drink(Call& call, const JsonBody& body) {
   const Rows rows = call.db.query(kSelectSoldDrink, {call.session.business_id, id});
   if (rows.empty()) throw bad_request("Field drink_id names no drink of this business");
   const Row& row = rows.front();
-  return SoldDrink{
-      .id = id, .name = row.text(0), .price_cents = row.integer(1), .stock = row.integer(2)};
+  return SoldDrink{.id = id,
+                   .name = row.text(0),
+                   .price_cents = row.integer(1),
+                   .stock = row.integer(2),
+                   .bar_id = row.optional_text(3)};
 }
 
 void take_from_stock(Call& call, const SoldDrink& drink, std::int64_t quantity) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "api/call.h"
@@ -15,6 +16,7 @@ struct SoldDrink {
   std::string name;
   std::int64_t price_cents = 0;
   std::int64_t stock = 0;
+  std::optional<std::string> bar_id = std::nullopt;  // nothing: the main catalogue
 };
 
 // The drink named by the body's `drink_id`; a 400 naming the field when the

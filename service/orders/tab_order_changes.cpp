@@ -5,7 +5,7 @@
 #include "idempotency/already_applied.h"
 #include "orders/order_records.h"
 #include "orders/sold_drinks.h"
-#include "settings/approvals.h"
+#include "orders/supervisor_approval.h"
 #include "settings/setting_values.h"
 
 namespace tapro {
@@ -22,16 +22,11 @@ void require_may_add(Call& call, const Tab& tab) {
 }
 
 void require_removal_approval(Call& call) {
-  const bool floor_staff =
-      call.session.role == Role::bartender || call.session.role == Role::server;
-  if (!floor_staff ||
+  if (!is_floor_staff(call.session) ||
       read_setting(call.db, call.session.business_id, "supervisorPasswordRequired") != "true") {
     return;
   }
-  const std::string token(call.request["X-Supervisor-Approval"]);
-  if (!consume_approval(call.db, call.session.business_id, token, call.now)) {
-    throw forbidden("Supervisor approval required");
-  }
+  require_supervisor_approval(call, "Supervisor approval required");
 }
 
 void tab_changed(Call& call, const Tab& tab) {
@@ -67,6 +62,7 @@ Response add_to_tab(Call& call, const Tab& tab, const JsonBody& body) {
               .drink_name = drink.name,
               .quantity = quantity,
               .unit_price_cents = drink.price_cents,
+              .list_price_cents = drink.price_cents,
               .bar_id = tab.bar_id};
   insert_order(call, order);
   change_tab_totals(call, tab.id, order.line_cents(), 0);

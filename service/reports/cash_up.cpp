@@ -59,6 +59,31 @@ nlohmann::json removals_in(Call& call, const BarFilter& bar, const ReportPeriod&
   return {{"count", entries.size()}, {"entries", std::move(entries)}};
 }
 
+// The lines charged other than their list price, read from the lines
+// themselves so the day's figures and their explanation agree.
+nlohmann::json price_overrides_in(Call& call, const BarFilter& bar, const ReportPeriod& day) {
+  Params params{call.session.business_id, day.from, day.until};
+  std::string sql =
+      "SELECT created_at, created_by_name, drink_name, quantity, list_price_cents, "
+      "unit_price_cents, price_override_reason, price_override_by FROM orders "
+      "WHERE business_id = ? AND created_at >= ? AND created_at < ? "
+      "AND price_override_by IS NOT NULL";
+  sql += bar.condition("bar_id", params);
+  sql += " ORDER BY created_at, id";
+  nlohmann::json entries = nlohmann::json::array();
+  for (const Row& row : call.db.query(sql, params)) {
+    entries.push_back({{"created_at", row.text(0)},
+                       {"user_name", row.text(1)},
+                       {"drink_name", row.text(2)},
+                       {"quantity", row.integer(3)},
+                       {"list_price", hundredths_json(row.integer(4))},
+                       {"unit_price", hundredths_json(row.integer(5))},
+                       {"reason", row.text(6)},
+                       {"approved_by", row.text(7)}});
+  }
+  return {{"count", entries.size()}, {"entries", std::move(entries)}};
+}
+
 nlohmann::json staff_totals(Call& call, const BarFilter& bar, const ReportPeriod& day) {
   nlohmann::json staff = nlohmann::json::array();
   for (const StaffTakings& taker : takings_by_staff(call.db, call.session.business_id, bar, day)) {
@@ -95,6 +120,7 @@ Response end_of_day_report(Call& call) {
        {"takings", takings_in(call.db, call.session.business_id, bar, day).to_json()},
        {"open_tabs", open_tabs_left(call, bar, day)},
        {"removals", removals_in(call, bar, day)},
+       {"price_overrides", price_overrides_in(call, bar, day)},
        {"staff", staff_totals(call, bar, day)}});
 }
 

@@ -1,6 +1,7 @@
 // GET /reports/takings and GET /reports/end-of-day: the money taken in a
 // range of UTC days, and the figures a bar closes its day with (takings per
-// method, open tabs left, removals, takings per person), for one bar or all.
+// method, open tabs left, removals, price overrides, takings per person), for
+// one bar or all.
 // Both tills printing a day's figures read them here, so they agree.
 #pragma once
 

@@ -9,7 +9,7 @@ namespace {
 // Each step is a list of statements. Money is integer hundredths, ids are
 // UUID text, times are UTC ISO 8601 text with a 'T' (so they sort as text),
 // booleans are 0/1 integers: all of it means the same on SQLite and PostgreSQL.
-const std::array<std::vector<std::string_view>, 9> kSteps{{
+const std::array<std::vector<std::string_view>, 10> kSteps{{
     {
         R"(CREATE TABLE plans (
              id TEXT PRIMARY KEY,
@@ -307,6 +307,15 @@ const std::array<std::vector<std::string_view>, 9> kSteps{{
              user_id TEXT NOT NULL,
              expires_at TEXT NOT NULL))",
         "CREATE INDEX device_keys_by_expiry ON device_keys (expires_at)",
+    },
+    // A line keeps the catalogue price it was sold against, and a line
+    // charged otherwise keeps who allowed it and why, for the end of day.
+    {
+        "ALTER TABLE orders ADD COLUMN list_price_cents INTEGER",
+        "ALTER TABLE orders ADD COLUMN price_override_by TEXT",
+        "ALTER TABLE orders ADD COLUMN price_override_reason TEXT",
+        R"(CREATE INDEX orders_price_overrides ON orders (business_id, created_at)
+             WHERE price_override_by IS NOT NULL)",
     },
 }};
 

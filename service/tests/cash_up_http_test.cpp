@@ -1,9 +1,11 @@
 // The takings and end-of-day reports on one day worked out by hand: tab
 // payments and walk-in carts in two methods and two bars, records a
-// millisecond either side of the UTC day, open tabs, logged removals, and a
-// second business holding the very same ids that must never count.
+// millisecond either side of the UTC day, open tabs, logged removals, price
+// overrides, and a second business holding the very same ids that must never
+// count.
 #include <gtest/gtest.h>
 
+#include "support/order_rows.h"
 #include "support/test_service.h"
 
 namespace tapro {
@@ -38,17 +40,17 @@ const std::vector<std::string> kEvening{
     "('{b}', 'p3', 't2', 400, 'cash', '{alice}', 'Alice', '2026-04-14T23:59:59.999Z'), "
     "('{b}', 'p4', 't4', 100, 'airtel_money', '{bob}', 'Bob', '2026-04-15T00:00:00.000Z')",
     // Cart A has two lines; cart C was sold a millisecond before the day.
-    "INSERT INTO orders VALUES "
-    "('{b}', 'o1', 'walk-in-A', 1, 'lager', 'Lager', 2, 250, 'cash', NULL, '{bob}', 'Bob', "
-    "'2026-04-14T12:00:00.000Z'), "
-    "('{b}', 'o2', 'walk-in-A', 1, 'cola', 'Cola', 1, 150, 'cash', NULL, '{bob}', 'Bob', "
-    "'2026-04-14T12:00:00.000Z'), "
-    "('{b}', 'o3', 'walk-in-B', 1, 'gin', 'Gin', 1, 475, 'airtel_money', 'roof', '{alice}', "
-    "'Alice', '2026-04-14T18:00:00.000Z'), "
-    "('{b}', 'o4', 'walk-in-C', 1, 'lager', 'Lager', 3, 250, 'cash', NULL, '{bob}', 'Bob', "
-    "'2026-04-13T23:59:59.999Z'), "
-    "('{b}', 'o5', 't2', 0, 'gin', 'Gin', 4, 475, NULL, 'roof', '{alice}', 'Alice', "
-    "'2026-04-14T10:00:00.000Z')",
+    std::string(testing::kInsertOrderRows) +
+        "('{b}', 'o1', 'walk-in-A', 1, 'lager', 'Lager', 2, 250, 'cash', NULL, '{bob}', 'Bob', "
+        "'2026-04-14T12:00:00.000Z'), "
+        "('{b}', 'o2', 'walk-in-A', 1, 'cola', 'Cola', 1, 150, 'cash', NULL, '{bob}', 'Bob', "
+        "'2026-04-14T12:00:00.000Z'), "
+        "('{b}', 'o3', 'walk-in-B', 1, 'gin', 'Gin', 1, 475, 'airtel_money', 'roof', '{alice}', "
+        "'Alice', '2026-04-14T18:00:00.000Z'), "
+        "('{b}', 'o4', 'walk-in-C', 1, 'lager', 'Lager', 3, 250, 'cash', NULL, '{bob}', 'Bob', "
+        "'2026-04-13T23:59:59.999Z'), "
+        "('{b}', 'o5', 't2', 0, 'gin', 'Gin', 4, 475, NULL, 'roof', '{alice}', 'Alice', "
+        "'2026-04-14T10:00:00.000Z')",
     "INSERT INTO audit_logs VALUES "
     "('{b}', 'a1', '{bob}', 'Bob', 'Removed order: Lager', 'order', 'o9', 'Lager', NULL, "
     "'2026-04-14T13:00:00.000Z'), "
@@ -175,6 +177,32 @@ TEST_F(CashUp, TheEndOfDayClosesOneDayOfOneBar) {
   EXPECT_EQ(quiet["takings"]["transactions"], 0);
   EXPECT_EQ(quiet["open_tabs"]["count"], 0);
   EXPECT_EQ(quiet["staff"], nlohmann::json::array());
+}
+
+TEST_F(CashUp, TheEndOfDayListsThePriceOverridesOfItsDayAndBar) {
+  // Bob's o1 in the default bar and Alice's o3 on the roof were charged below
+  // their list price; o4 was too, the day before.
+  for (const auto& [id, list_price, reason] :
+       std::vector<std::tuple<std::string, int, std::string>>{
+           {"o1", 300, "Staff drink"}, {"o3", 500, "Birthday"}, {"o4", 275, "Late"}}) {
+    service_.execute("UPDATE orders SET list_price_cents = " + std::to_string(list_price) +
+                     ", price_override_by = 'Sam', price_override_reason = '" + reason +
+                     "' WHERE business_id = '" + admin_.business_id + "' AND id = '" + id + "'");
+  }
+  const auto day = report("/reports/end-of-day?date=2026-04-14")["price_overrides"];
+  EXPECT_EQ(day, nlohmann::json::parse(R"({"count": 2, "entries": [
+      {"created_at": "2026-04-14T12:00:00.000Z", "user_name": "Bob", "drink_name": "Lager",
+       "quantity": 2, "list_price": 3, "unit_price": 2.5, "reason": "Staff drink",
+       "approved_by": "Sam"},
+      {"created_at": "2026-04-14T18:00:00.000Z", "user_name": "Alice", "drink_name": "Gin",
+       "quantity": 1, "list_price": 5, "unit_price": 4.75, "reason": "Birthday",
+       "approved_by": "Sam"}]})"));
+  const auto roof = report("/reports/end-of-day?date=2026-04-14&bar_id=roof")["price_overrides"];
+  ASSERT_EQ(roof["count"], 1);
+  EXPECT_EQ(roof["entries"][0]["reason"], "Birthday");
+  const auto other =
+      service_.call(http::verb::get, "/reports/end-of-day?date=2026-04-14", other_.token);
+  EXPECT_EQ(json_of(other)["price_overrides"]["count"], 0) << "another business's lines";
 }
 
 TEST_F(CashUp, BadDatesAndForeignBarsAreRefusedNamingTheField) {

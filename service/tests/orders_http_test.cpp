@@ -1,5 +1,6 @@
 // Orders over HTTP: pricing and totals, stock, the owner-only setting, the
-// supervisor approval of removals, repeated writes and walk-in sale lines.
+// supervisor approval of removals, repeated writes, walk-in sale lines and
+// the price overrides of walk-in lines.
 #include <gtest/gtest.h>
 
 #include "support/counter_fixture.h"
@@ -17,6 +18,22 @@ class Orders : public testing::CounterFixture {
   Orders() : tab_(opened_tab(admin_, seed_customer("Ann"))) {}
 
   nlohmann::json listed_tab() { return tabs(admin_).at(0); }
+
+  static nlohmann::json walk_in(const std::string& drink_id, int quantity = 1) {
+    return {{"drink_id", drink_id}, {"quantity", quantity}, {"tab_id", "walk-in-1"}};
+  }
+  Response sell(const Account& who, const nlohmann::json& body, const Headers& headers = {}) {
+    return service_.call(http::verb::post, "/orders", who.token, body, headers);
+  }
+  nlohmann::json takings() {
+    return json_of(service_.call(http::verb::get, "/reports/takings", admin_.token));
+  }
+  // The end of day of the day `order` was sold on.
+  nlohmann::json end_of_day(const nlohmann::json& order) {
+    const std::string date = order["created_at"].get<std::string>().substr(0, 10);
+    return json_of(
+        service_.call(http::verb::get, "/reports/end-of-day?date=" + date, admin_.token));
+  }
 
   std::string tab_;
 };
@@ -152,35 +169,166 @@ TEST_F(Orders, AnAddRepeatedWithItsIdempotencyKeyIsAppliedOnce) {
 
 TEST_F(Orders, AWalkInLineRecordsTheSaleAndLeavesStockToTheClient) {
   const std::string lager = seed_drink("Lager", 250, 10);
-  const std::string patio = add_bar(admin_, "Patio");
-  const auto sell = [&](const nlohmann::json& body) {
-    return service_.call(http::verb::post, "/orders", admin_.token, body);
-  };
-  const Response sold = sell({{"drink_id", lager},
-                              {"quantity", 2},
-                              {"unit_price", 2},
-                              {"tab_id", "walk-in-1718000000000"},
-                              {"payment_method", "card"},
-                              {"bar_id", patio}});
+  const Response sold = sell(admin_, {{"drink_id", lager},
+                                      {"quantity", 2},
+                                      {"tab_id", "walk-in-1718000000000"},
+                                      {"payment_method", "card"}});
   ASSERT_EQ(sold.result(), http::status::created) << sold.body();
   const auto order = json_of(sold)["order"];
   EXPECT_EQ(order["tab_id"], "walk-in-1718000000000");
-  EXPECT_EQ(order["unit_price"], 2);
   EXPECT_EQ(order["payment_method"], "card");
-  EXPECT_EQ(order["bar_id"], patio);
   EXPECT_EQ(stock_of(lager), 10);
 
-  const Response plain =
-      sell({{"drink_id", lager}, {"quantity", 1}, {"tab_id", "walk-in-2"}, {"bar_id", "demo"}});
+  const Response plain = sell(admin_, walk_in(lager));
   ASSERT_EQ(plain.result(), http::status::created) << plain.body();
-  EXPECT_EQ(json_of(plain)["order"]["unit_price"], 2.5);
   EXPECT_EQ(json_of(plain)["order"]["payment_method"], "cash");
-  EXPECT_EQ(json_of(plain)["order"]["bar_id"], nullptr);
 
-  const Response no_tab_id = sell({{"drink_id", lager}, {"quantity", 1}});
+  const Response no_tab_id = sell(admin_, {{"drink_id", lager}, {"quantity", 1}});
   EXPECT_EQ(no_tab_id.result(), http::status::bad_request);
   EXPECT_EQ(message_of(no_tab_id), "Field tab_id is required");
   EXPECT_EQ(listed_tab()["tab"]["total_amount"], 0) << "walk-in lines are on no tab";
+}
+
+// The service prices each walk-in line from the catalogue of the bar it is
+// sold in; a till's price is only ever the one it showed.
+TEST_F(Orders, AWalkInLineIsChargedItsDrinksPriceInTheBarItIsSoldIn) {
+  const std::string patio = add_bar(admin_, "Patio");
+  const std::string deck = add_bar(admin_, "Deck");
+  const std::string lager = seed_drink("Lager", 250, 10);
+  const std::string patio_lager = seed_drink("Lager", 300, 10);
+  service_.execute("UPDATE drinks SET bar_id = '" + patio + "' WHERE id = '" + patio_lager + "'");
+  struct Case {
+    std::string drink_id;
+    nlohmann::json bar_id;
+    nlohmann::json unit_price;
+    nlohmann::json charged;  // null: refused naming drink_id
+  };
+  const std::vector<Case> cases{
+      {lager, nullptr, nullptr, 2.5},   {lager, "demo", nullptr, 2.5},
+      {lager, "main", 2.5, 2.5},        {patio_lager, patio, nullptr, 3},
+      {patio_lager, patio, 3, 3},       {patio_lager, nullptr, nullptr, 3},
+      {lager, patio, nullptr, nullptr}, {patio_lager, deck, nullptr, nullptr},
+  };
+  const Account bartender = service_.add_user(admin_.business_id, "bartender");
+  std::int64_t sold = 0;
+  for (const Case& line : cases) {
+    nlohmann::json body = walk_in(line.drink_id);
+    body["bar_id"] = line.bar_id;
+    body["unit_price"] = line.unit_price;
+    const Response answer = sell(bartender, body);
+    if (line.charged.is_null()) {
+      EXPECT_EQ(answer.result(), http::status::bad_request) << body;
+      EXPECT_NE(message_of(answer).find("drink_id"), std::string::npos) << message_of(answer);
+      continue;
+    }
+    ASSERT_EQ(answer.result(), http::status::created) << body << answer.body();
+    ++sold;
+    const auto order = json_of(answer)["order"];
+    EXPECT_EQ(order["unit_price"], line.charged) << body;
+    EXPECT_EQ(order["list_price"], line.charged) << body;
+    EXPECT_EQ(order["price_override"], nullptr) << body;
+  }
+  EXPECT_EQ(count_rows("orders"), sold);
+}
+
+TEST_F(Orders, FloorStaffCannotChooseAWalkInPriceWithoutASupervisor) {
+  const std::string lager = seed_drink("Lager", 250, 10);
+  for (const char* role : {"bartender", "server"}) {
+    const Account staff = service_.add_user(admin_.business_id, role);
+    for (const nlohmann::json& price : {nlohmann::json(0), nlohmann::json(1'000'000'000)}) {
+      for (const bool with_reason : {false, true}) {
+        nlohmann::json body = walk_in(lager);
+        body["unit_price"] = price;
+        if (with_reason) body["price_reason"] = "Regular";
+        const Response refused = sell(staff, body);
+        EXPECT_EQ(refused.result(), http::status::forbidden) << role << " " << body;
+        EXPECT_NE(message_of(refused).find("needs a supervisor's approval"), std::string::npos)
+            << message_of(refused);
+      }
+    }
+  }
+  EXPECT_EQ(count_rows("orders"), 0);
+  EXPECT_EQ(count_rows("audit_logs"), 0);
+  EXPECT_EQ(takings()["total"], 0);
+}
+
+TEST_F(Orders, AManagersPriceOverrideIsRecordedWithWhoAndWhy) {
+  const std::string lager = seed_drink("Lager", 250, 10);
+  const Account supervisor = service_.add_user(admin_.business_id, "supervisor");
+  nlohmann::json body = walk_in(lager, 2);
+  body["unit_price"] = 1;
+  for (const auto& [reason, field] : std::vector<std::pair<nlohmann::json, std::string>>{
+           {nullptr, "price_reason is required"},
+           {"", "price_reason"},
+           {std::string(201, 'r'), "price_reason"}}) {
+    body["price_reason"] = reason;
+    const Response refused = sell(admin_, body);
+    EXPECT_EQ(refused.result(), http::status::bad_request) << reason;
+    EXPECT_NE(message_of(refused).find(field), std::string::npos) << message_of(refused);
+  }
+  EXPECT_EQ(count_rows("orders"), 0);
+
+  body["price_reason"] = "Band's drinks at cost";
+  const Response sold = sell(supervisor, body);
+  ASSERT_EQ(sold.result(), http::status::created) << sold.body();
+  const auto order = json_of(sold)["order"];
+  EXPECT_EQ(order["unit_price"], 1);
+  EXPECT_EQ(order["list_price"], 2.5);
+  const std::string name = order["price_override"]["approved_by"];
+  EXPECT_EQ(name.rfind("Name of supervisor", 0), 0u) << name;
+  EXPECT_EQ(order["price_override"]["reason"], "Band's drinks at cost");
+  ASSERT_EQ(sell(admin_, walk_in(lager)).result(), http::status::created);
+  EXPECT_EQ(takings()["total"], 4.5) << "two at the charged 1.00, one at the list 2.50";
+
+  const auto log = json_of(service_.call(http::verb::get, "/audit-logs", admin_.token));
+  ASSERT_EQ(log.size(), 1u) << log;
+  EXPECT_EQ(log[0]["action"], "Price override");
+  EXPECT_EQ(log[0]["entity_id"], order["id"]);
+  EXPECT_EQ(log[0]["user_name"], name);
+  EXPECT_EQ(log[0]["details"],
+            "Lager x2: list price 2.50, charged 1.00. Reason: Band's drinks at cost. Approved by " +
+                name);
+
+  const auto overrides = end_of_day(order)["price_overrides"];
+  ASSERT_EQ(overrides["count"], 1) << overrides;
+  const auto entry = overrides["entries"][0];
+  EXPECT_EQ(entry["user_name"], name);
+  EXPECT_EQ(entry["approved_by"], name);
+  EXPECT_EQ(entry["drink_name"], "Lager");
+  EXPECT_EQ(entry["quantity"], 2);
+  EXPECT_EQ(entry["list_price"], 2.5);
+  EXPECT_EQ(entry["unit_price"], 1);
+  EXPECT_EQ(entry["reason"], "Band's drinks at cost");
+  EXPECT_EQ(entry["created_at"], order["created_at"]);
+}
+
+TEST_F(Orders, ABartendersPriceOverrideTakesOneSupervisorApproval) {
+  const std::string lager = seed_drink("Lager", 250, 10);
+  const Account bartender = service_.add_user(admin_.business_id, "bartender");
+  save_setting("supervisorPassword", "Sup3r-Secret!");
+  const Response verified = service_.call(http::verb::post, "/settings/supervisorPassword/verify",
+                                          bartender.token, {{"password", "Sup3r-Secret!"}});
+  const Headers approved{{"X-Supervisor-Approval", json_of(verified)["approval_token"]}};
+  nlohmann::json body = walk_in(lager);
+  body["unit_price"] = 2;
+
+  const Response no_reason = sell(bartender, body, approved);
+  EXPECT_EQ(no_reason.result(), http::status::bad_request);
+  body["price_reason"] = "Spilled half";
+  const Response sold = sell(bartender, body, approved);
+  ASSERT_EQ(sold.result(), http::status::created)
+      << "a refused line leaves its approval unused: " << sold.body();
+  EXPECT_EQ(json_of(sold)["order"]["unit_price"], 2);
+  EXPECT_EQ(json_of(sold)["order"]["price_override"]["approved_by"], "supervisor approval");
+
+  body["id"] = "another-line";
+  const Response again = sell(bartender, body, approved);
+  EXPECT_EQ(again.result(), http::status::forbidden) << "an approval buys one override";
+  EXPECT_EQ(count_rows("orders"), 1);
+  const auto overrides = end_of_day(json_of(sold)["order"])["price_overrides"];
+  EXPECT_EQ(overrides["count"], 1);
+  EXPECT_EQ(overrides["entries"][0]["approved_by"], "supervisor approval");
+  EXPECT_EQ(takings()["total"], 2);
 }
 
 TEST_F(Orders, AReplayedTabOrderIsPricedAndCountedLikeAnAdd) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "reports/report_period.h"
+#include "support/order_rows.h"
 #include "support/test_service.h"
 
 namespace tapro {
@@ -58,23 +59,26 @@ void seed_counter(TestService& service, const std::string& business_id, const St
       "('{b}', 't4', 'table-4', NULL, 'open', '2026-04-14T08:00:00.000Z', '{bob}', '{Bob}', "
       "0, 0, 0, NULL)",
       // Bob rings o3 on Alice's tab: it counts for Alice, who opened it.
-      "INSERT INTO orders VALUES "
-      "('{b}', 'o1', 't1', 0, 'lager', 'Lager', 2, 250, NULL, NULL, '{alice}', '{Alice}', "
-      "'2026-04-14T09:00:00.000Z'), "
-      "('{b}', 'o2', 't1', 0, 'lager', 'Lager', 1, 250, NULL, NULL, '{alice}', '{Alice}', "
-      "'2026-04-13T00:00:00.000Z'), "
-      "('{b}', 'o3', 't1', 0, 'lager', 'Lager', 1, 250, NULL, NULL, '{bob}', '{Bob}', "
-      "'2026-04-14T11:30:00.000Z'), "
-      "('{b}', 'o4', 't2', 0, 'gin', 'Gin & Tonic', 3, 475, NULL, 'roof', '{alice}', '{Alice}', "
-      "'2026-03-31T23:59:59.999Z'), "
-      "('{b}', 'o5', 't2', 0, 'gin', 'Gin & Tonic', 1, 475, NULL, 'roof', '{alice}', '{Alice}', "
-      "'2026-04-14T10:00:00.000Z'), "
-      "('{b}', 'o6', 't3', 0, 'wine', 'House Wine', 2, 320, NULL, 'garden', '{bob}', '{Bob}', "
-      "'2026-04-08T20:00:00.000Z'), "
-      "('{b}', 'o7', 'walk-in-1776164400000', 1, 'lager', 'Lager', 4, 250, 'cash', NULL, "
-      "'{bob}', '{Bob}', '2026-04-14T11:00:00.000Z'), "
-      "('{b}', 'o8', 'walk-in-1776038399999', 1, 'roof-lager', 'Lager', 1, 300, 'card', 'roof', "
-      "'{alice}', '{Alice}', '2026-04-12T23:59:59.999Z')",
+      std::string(testing::kInsertOrderRows) +
+          "('{b}', 'o1', 't1', 0, 'lager', 'Lager', 2, 250, NULL, NULL, '{alice}', '{Alice}', "
+          "'2026-04-14T09:00:00.000Z'), "
+          "('{b}', 'o2', 't1', 0, 'lager', 'Lager', 1, 250, NULL, NULL, '{alice}', '{Alice}', "
+          "'2026-04-13T00:00:00.000Z'), "
+          "('{b}', 'o3', 't1', 0, 'lager', 'Lager', 1, 250, NULL, NULL, '{bob}', '{Bob}', "
+          "'2026-04-14T11:30:00.000Z'), "
+          "('{b}', 'o4', 't2', 0, 'gin', 'Gin & Tonic', 3, 475, NULL, 'roof', '{alice}', "
+          "'{Alice}', "
+          "'2026-03-31T23:59:59.999Z'), "
+          "('{b}', 'o5', 't2', 0, 'gin', 'Gin & Tonic', 1, 475, NULL, 'roof', '{alice}', "
+          "'{Alice}', "
+          "'2026-04-14T10:00:00.000Z'), "
+          "('{b}', 'o6', 't3', 0, 'wine', 'House Wine', 2, 320, NULL, 'garden', '{bob}', '{Bob}', "
+          "'2026-04-08T20:00:00.000Z'), "
+          "('{b}', 'o7', 'walk-in-1776164400000', 1, 'lager', 'Lager', 4, 250, 'cash', NULL, "
+          "'{bob}', '{Bob}', '2026-04-14T11:00:00.000Z'), "
+          "('{b}', 'o8', 'walk-in-1776038399999', 1, 'roof-lager', 'Lager', 1, 300, 'card', "
+          "'roof', "
+          "'{alice}', '{Alice}', '2026-04-12T23:59:59.999Z')",
       // Only moves into a bar count; s4 and s5 change the store room alone.
       "INSERT INTO stock_transfers VALUES "
       "('{b}', 's1', 'w-gin', 'Gin', 'transfer_to_bar', 1000, 'roof', 'gin', NULL, '{alice}', "
@@ -242,7 +246,7 @@ TEST_F(Reports, TopDrinksStopAtTwenty) {
               "', 'walk-in-1', 1, 'd" + n + "', 'Drink " + n + "', " + n +
               ", 100, 'cash', NULL, 'u', 'U', '2026-04-14T09:00:00.000Z')";
   }
-  service_.execute("INSERT INTO orders VALUES " + values);
+  service_.execute(testing::kInsertOrderRows + values);
   const auto rows = report("/reports/top-drinks", fresh);
   ASSERT_EQ(rows.size(), 20u);
   EXPECT_EQ(rows[0]["drink_name"], "Drink 21");
@@ -320,7 +324,7 @@ TEST_F(Reports, DepartedStaffKeepTheirRecordedNameAndGoneOwnersHaveNone) {
   service_.execute("INSERT INTO tabs VALUES ('" + b +
                    "', 't1', 'gone-customer', NULL, 'open', '2026-04-14T08:00:00.000Z', "
                    "'gone-user', 'Dan', 0, 500, 0, NULL)");
-  service_.execute("INSERT INTO orders VALUES ('" + b +
+  service_.execute(testing::kInsertOrderRows + std::string("('") + b +
                    "', 'o1', 't1', 0, 'lager', 'Lager', 2, 250, NULL, NULL, 'gone-user', 'Dan', "
                    "'2026-04-14T09:00:00.000Z')");
   EXPECT_EQ(pick(report("/reports/bartender-sales", fresh),

@@ -9,6 +9,7 @@ import { beforeAll, describe, expect, inject, it } from "vitest";
 
 import { signIn } from "./app-page";
 import { useChromium } from "./browser";
+import { openFloor, seedFloor } from "./floor";
 import {
   EVENING,
   EVENING_LENGTH_MS,
@@ -177,5 +178,33 @@ describe("reports after an evening of sales", () => {
       .locator("tr", { hasText: "Total" });
     expect((await total.innerText()).split("\t")).toEqual(["Total", "4", "$27.50"]);
     await other.close();
+  });
+});
+
+describe("the end of day's price overrides", () => {
+  const browser = useChromium();
+
+  it("lists a line charged off its list price with who, prices and why", async () => {
+    const floor = await seedFloor([{ name: "Stout", price: 4, stock: 10 }], []);
+    await floor.business.api("POST", "/orders", {
+      drink_id: floor.drinks.Stout.id,
+      quantity: 2,
+      tab_id: "walk-in-1",
+      unit_price: 1.5,
+      price_reason: "Band, at cost",
+    });
+    const page = await openFloor(browser(), floor.business.admin);
+    await openReports(page);
+    await page.click('[data-action="tab"][data-tab="endofday"]');
+    const card = page.locator(".end-of-day .report-card", { hasText: "Price overrides" });
+    await card.waitFor();
+    const lines = (await card.locator("tbody tr").allInnerTexts()).map((line) => line.split("\t"));
+    expect(lines).toHaveLength(2);
+    expect(lines[0][0]).toMatch(
+      /^\d\d:\d\d .+: Stout × 2, list \$4\.00, charged \$1\.50\. Band, at cost \(approved by .+\)$/,
+    );
+    expect(lines[0].slice(1)).toEqual(["2", "$3.00"]);
+    expect(lines[1]).toEqual(["Price overrides", "1", ""]);
+    await page.close();
   });
 });

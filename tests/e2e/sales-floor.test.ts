@@ -1,6 +1,7 @@
 // Selling on the floor through the screens, against the real service: tabs
 // opened and filled by click and by the Enter rule, walk-in sales whose
-// stock falls exactly, and the refusals a bartender meets.
+// stock falls exactly, a price a bartender changes with a supervisor's
+// approval, and the refusals a bartender meets.
 import { describe, expect, it } from "vitest";
 
 import { useChromium } from "./browser";
@@ -100,5 +101,45 @@ describe("the sales floor", () => {
 
     expect(await stockOf(floor, "Lager")).toBe(8);
     expect(await stockOf(floor, "Cola")).toBe(47);
+  });
+  it("charges a walk-in line the price a supervisor approved, with its reason", async () => {
+    const floor = await seedFloor(CATALOGUE, []);
+    await floor.business.api("PUT", "/settings/supervisorPassword", { value: "Sup3r-Secret!" });
+    const page = await openFloor(browser(), floor.bartender);
+    await page.click("[data-action=toggle-mode]");
+    for (let unit = 0; unit < 2; unit++) await sellByClick(page, "Lager");
+
+    await page.click(".cart-line [data-action=change-price]");
+    await page.locator("#price-override-modal.open").waitFor();
+    await page.fill("#price-override-amount", "2");
+    await page.fill("#price-override-reason", "Band, at cost");
+    await page.click("#price-override-modal [data-action=apply-price]");
+    await page.locator("#supervisor-password-modal.open").waitFor();
+    expect(await page.textContent("#supervisor-password-purpose")).toContain("change a price");
+    await page.fill("#supervisor-password-input", "Sup3r-Secret!");
+    await page.click("#supervisor-verify-btn");
+    await expectToast(page, "Price of Lager set to $2.00");
+    expect(await page.locator(".cart-line-price").innerText()).toMatch(
+      /\$2\.00 × 2\s+list \$3\.50/,
+    );
+
+    await page.click("[data-action=process-payment]");
+    await page.click("#walkin-payment-modal [data-action=pay]");
+    await expectToast(page, "Payment processed - Walk-in sale complete!");
+    const today = new Date().toISOString().slice(0, 10);
+    const day = await floor.business.api<{
+      takings: { walk_in_sales: { total: number } };
+      price_overrides: { count: number; entries: Array<Record<string, unknown>> };
+    }>("GET", `/reports/end-of-day?date=${today}`);
+    expect(day.takings.walk_in_sales.total).toBe(4);
+    expect(day.price_overrides.count).toBe(1);
+    expect(day.price_overrides.entries[0]).toMatchObject({
+      drink_name: "Lager",
+      quantity: 2,
+      list_price: 3.5,
+      unit_price: 2,
+      reason: "Band, at cost",
+      approved_by: "supervisor approval",
+    });
   });
 });
