@@ -42,6 +42,9 @@ ApplicationContext build_application_context(const bundle::AssetBundle& bundle,
     throw std::runtime_error(
         "the web bundle has no readable /icons/icon-32.png; rebuild the shell");
   }
+  // Before the aggregate: GCC 12 destroys its members twice when one of their
+  // initialisers throws.
+  auto connect_origins = connect_origins_of(bundle, service_url);
   return {
       .identity = {.product_name = "Tapro",
                    .version = "2.4.7",
@@ -57,7 +60,7 @@ ApplicationContext build_application_context(const bundle::AssetBundle& bundle,
                       .icon_png = std::move(*icon)},
       .bundle = &bundle,
       .service_url = std::string(service_url),
-      .connect_origins = connect_origins_of(bundle, service_url),
+      .connect_origins = std::move(connect_origins),
   };
 }
 
