@@ -16,7 +16,7 @@ constexpr std::size_t kContextStack = 8 * 1024 * 1024;
 }  // namespace
 
 int start_shell(const bundle::BundleTable& table, std::string_view page_address,
-                std::string service_prefix) {
+                std::string service_prefix, std::string_view service_url) {
   WebViewHost host;
   start_http_client();
   CommandDispatcher dispatcher(std::move(service_prefix));
@@ -26,7 +26,7 @@ int start_shell(const bundle::BundleTable& table, std::string_view page_address,
   std::optional<ApplicationContext> context;
   try {
     const auto thread_error = run_on_joined_thread("build-context", kContextStack, [&] {
-      context = build_application_context(bundle, page_address);
+      context = build_application_context(bundle, page_address, service_url);
     });
     if (thread_error) {
       std::cerr << "unable to create thread with 8MiB stack: " << *thread_error << "\n";

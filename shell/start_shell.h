@@ -11,9 +11,10 @@
 namespace tapro::shell {
 
 // Runs the shell on `table`, loading `page_address`, with the proxy commands
-// sending to `service_prefix`. Returns the process's exit code: 0 when the
+// sending to `service_prefix` and the pages calling `service_url` (empty: the
+// address built into them). Returns the process's exit code: 0 when the
 // window was closed, 101 after printing a start-up failure to standard error.
 int start_shell(const bundle::BundleTable& table, std::string_view page_address,
-                std::string service_prefix);
+                std::string service_prefix, std::string_view service_url = {});
 
 }  // namespace tapro::shell

@@ -28,11 +28,18 @@ Response not_found() { return text_response(http::status::not_found, "404 Not Fo
 }  // namespace
 
 Reply serve_public_request(const WebFolder& folder, const Request& request) {
-  const std::string_view path = target_path(request.target());
-  if (path == "/api/download") return download_reply(folder, request.target());
-  const std::string_view page = dev_route_page(path);
-  if (page == path && !is_published(path)) return not_found();
-  if (auto answer = file_response(folder.read(page), page)) return std::move(*answer);
+  const std::string_view target = target_path(request.target());
+  if (target == "/api/download") return download_reply(folder, request.target());
+  // Decided on the path as the folder reads it, so that no other spelling of
+  // a name (escapes, "//", "./", a trailing slash) is let through where the
+  // plain one is not.
+  const auto path = normal_path(target);
+  if (!path) return not_found();
+  const std::string_view page = dev_route_page(*path);
+  if (page == *path && !is_published(*path)) return not_found();
+  // The folder decodes what it is given, so it gets the target as it came.
+  const WebFolder::File file = folder.read(page == *path ? target : page);
+  if (auto answer = file_response(std::move(file), page)) return std::move(*answer);
   return not_found();
 }
 

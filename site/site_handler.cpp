@@ -1,9 +1,9 @@
 #include "site_handler.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "dev_server.h"
+#include "page_policy.h"
 #include "public_host.h"
 #include "security_headers.h"
 
@@ -27,11 +27,7 @@ std::vector<std::string> connect_origins_for(const WebFolder& folder,
                                              std::vector<std::string> origins) {
   const WebFolder::File settings = folder.read("/site-config.json");
   if (settings.outcome != WebFolder::Outcome::found) return origins;
-  const auto json = nlohmann::json::parse(settings.contents, nullptr, false);
-  if (!json.is_object() || !json.contains("serviceUrl") || !json["serviceUrl"].is_string()) {
-    return origins;
-  }
-  const std::string service = web_origin_of(json["serviceUrl"].get<std::string>());
+  const std::string service = service_origin_in_settings(settings.contents);
   if (!service.empty() && std::ranges::find(origins, service) == origins.end()) {
     origins.push_back(service);
   }

@@ -28,6 +28,23 @@ bool is_inside(const std::filesystem::path& folder, const std::filesystem::path&
 
 }  // namespace
 
+std::optional<std::string> normal_path(std::string_view url_path) {
+  const auto decoded = percent_decode(url_path);
+  if (!decoded || decoded->size() > kMaxPathBytes) return std::nullopt;
+  std::string normal;
+  std::string_view rest = *decoded;
+  while (!rest.empty()) {
+    const auto slash = rest.find('/');
+    const auto segment = rest.substr(0, slash);
+    rest.remove_prefix(slash == std::string_view::npos ? rest.size() : slash + 1);
+    if (segment.empty() || segment == ".") continue;
+    if (!is_safe_segment(segment)) return std::nullopt;
+    normal += '/';
+    normal += segment;
+  }
+  return normal.empty() ? "/" : normal;
+}
+
 WebFolder::WebFolder(const std::filesystem::path& root) {
   std::error_code error;
   root_ = std::filesystem::canonical(root, error);
@@ -39,19 +56,9 @@ WebFolder::WebFolder(const std::filesystem::path& root) {
 }
 
 WebFolder::Place WebFolder::locate(std::string_view url_path) const {
-  const auto decoded = percent_decode(url_path);
-  if (!decoded || decoded->size() > kMaxPathBytes) return {Outcome::missing, {}};
-
-  std::filesystem::path path = root_;
-  std::string_view rest = *decoded;
-  while (!rest.empty()) {
-    const auto slash = rest.find('/');
-    const auto segment = rest.substr(0, slash);
-    rest.remove_prefix(slash == std::string_view::npos ? rest.size() : slash + 1);
-    if (segment.empty() || segment == ".") continue;
-    if (!is_safe_segment(segment)) return {Outcome::missing, {}};
-    path /= std::filesystem::path(std::string(segment));
-  }
+  const auto normal = normal_path(url_path);
+  if (!normal) return {Outcome::missing, {}};
+  const std::filesystem::path path = root_ / std::filesystem::path(normal->substr(1));
 
   std::error_code error;
   const auto real = std::filesystem::canonical(path, error);

@@ -18,6 +18,11 @@ describe("chooseApiBase", () => {
       production,
     ],
     [
+      "inside the desktop shell that names a service",
+      { ...page, hasDesktopShell: true, shellServiceUrl: "http://127.0.0.1:41234" },
+      "http://127.0.0.1:41234",
+    ],
+    [
       "a user agent naming Tapro",
       { ...page, userAgent: "Mozilla/5.0 Tapro/2.4.7", hostname: "localhost" },
       production,

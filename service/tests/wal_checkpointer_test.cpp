@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <algorithm>
-#include <filesystem>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -23,39 +25,52 @@
 namespace tapro {
 namespace {
 
-namespace fs = std::filesystem;
-
 using testing::TemporaryFolder;
 
-constexpr std::uintmax_t kPage = 4096;
-constexpr std::uintmax_t kFrame = kPage + 24;
-
-std::uintmax_t log_frames(const std::string& path) {
-  std::error_code missing;
-  const auto size = fs::file_size(path + "-wal", missing);
-  return missing || size < 32 ? 0 : (size - 32) / kFrame;
+// The log's checkpoint sequence number (its header's bytes 12 to 15, big
+// endian), which goes up each time the log starts again from its beginning.
+std::uint32_t log_restarts(const std::string& path) {
+  std::ifstream log(path + "-wal", std::ios::binary);
+  std::array<unsigned char, 16> header{};
+  if (!log.read(reinterpret_cast<char*>(header.data()), header.size())) return 0;
+  return std::uint32_t{header[12]} << 24 | std::uint32_t{header[13]} << 16 |
+         std::uint32_t{header[14]} << 8 | header[15];
 }
 
+// Under commits that never pause the log is never copied whole between two
+// of them, so it only stays bounded if the checkpointer's restart gets in
+// between. How far the log grows meanwhile depends on how soon the machine
+// runs the checkpointer's thread; that it starts again, round after round
+// while the writer keeps on, does not.
 TEST(WalCheckpointer, KeepsTheLogBoundedUnderManyCommits) {
   TemporaryFolder folder;
   const std::string path = (folder.path() / "tapro.db").string();
-  constexpr int kCommits = 6000;
   auto write_lock = std::make_shared<WriteLock>();
   WalCheckpointer checkpointer(path, write_lock, {.wake_frames = 32, .restart_frames = 128});
   SqliteDatabase writer(path, write_lock, &checkpointer);
   writer.execute("CREATE TABLE lines (id INTEGER PRIMARY KEY, body TEXT NOT NULL)");
 
-  std::uintmax_t largest = 0;
-  for (int n = 0; n < kCommits; ++n) {
-    WriteTransaction transaction(writer);
-    writer.execute("INSERT INTO lines (body) VALUES (?)", {std::string(kPage / 2, 'x')});
-    transaction.commit();
-    largest = std::max(largest, log_frames(path));
+  constexpr std::uint32_t kRounds = 3;
+  const std::uint32_t first = log_restarts(path);
+  std::atomic<bool> enough = false;
+  int commits = 0;
+  std::thread writing([&] {
+    while (!enough) {
+      WriteTransaction transaction(writer);
+      writer.execute("INSERT INTO lines (body) VALUES (?)", {std::string(2048, 'x')});
+      transaction.commit();
+      ++commits;
+    }
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (log_restarts(path) - first < kRounds && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  // Without checkpoints every commit adds a frame at least; the margin over
-  // the bound is for a checkpointer that a busy machine runs late.
-  EXPECT_LT(largest, kCommits / 2u);
-  EXPECT_EQ(writer.query("SELECT COUNT(*) FROM lines").front().integer(0), kCommits);
+  const std::uint32_t restarts = log_restarts(path) - first;
+  enough = true;
+  writing.join();
+  EXPECT_GE(restarts, kRounds) << "the log did not start again under " << commits << " commits";
+  EXPECT_EQ(writer.query("SELECT COUNT(*) FROM lines").front().integer(0), commits);
 }
 
 TEST(WriteLock, ARestartWaitingGoesBeforeWritersThatCameAfterIt) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bundle/asset_bundle.h"
 
@@ -30,15 +32,26 @@ struct ApplicationContext {
   Identity identity;
   WindowDescription main_window;
   const bundle::AssetBundle* bundle;
+  // The service address the shell gives its pages; empty leaves them the one
+  // built into them.
+  std::string service_url;
+  // The origins the pages' policy lets them call besides their own.
+  std::vector<std::string> connect_origins;
 };
 
 // The shell's own pages; development builds load `kDevelopmentAddress` instead.
 inline constexpr std::string_view kBundleAddress = "tapro://localhost/";
 inline constexpr std::string_view kDevelopmentAddress = "http://127.0.0.1:8080/";
+// The service address scripts/build-web.mjs builds into the pages by default.
+inline constexpr std::string_view kBuiltInServiceOrigin = "http://127.0.0.1:3000";
 
+// The pages may call `service_url` when one is given, else the built-in
+// service; and the serviceUrl of the bundle's site-config.json either way.
 // Throws std::runtime_error when the bundle lacks the entry page or the window
-// icon, which only a broken build can cause.
+// icon, which only a broken build can cause, or when `service_url` is no
+// http(s) address.
 ApplicationContext build_application_context(const bundle::AssetBundle& bundle,
-                                             std::string_view page_address);
+                                             std::string_view page_address,
+                                             std::string_view service_url = {});
 
 }  // namespace tapro::shell

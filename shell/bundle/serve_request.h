@@ -24,6 +24,9 @@ struct AssetResponse {
 // For the request path's name, tries the name, name + ".html",
 // name + "/index.html", then index.html, and answers with the first that
 // exists and decompresses. 404 only when the bundle lacks a good index.html.
-AssetResponse serve_request(const AssetBundle& bundle, std::string_view address);
+// A page carries its Content-Security-Policy, which lets it call
+// `connect_origins` besides its own and be framed only by the shell's pages.
+AssetResponse serve_request(const AssetBundle& bundle, std::string_view address,
+                            const std::vector<std::string>& connect_origins = {});
 
 }  // namespace tapro::bundle

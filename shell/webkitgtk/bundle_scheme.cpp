@@ -9,7 +9,8 @@ constexpr const char* kScheme = "tapro";
 void serve(WebKitURISchemeRequest* request, gpointer data) {
   const auto& platform = *static_cast<WebViewHost::Platform*>(data);
   auto answer = std::make_unique<bundle::AssetResponse>(
-      bundle::serve_request(*platform.context->bundle, webkit_uri_scheme_request_get_uri(request)));
+      bundle::serve_request(*platform.context->bundle, webkit_uri_scheme_request_get_uri(request),
+                            platform.context->connect_origins));
   const gsize size = answer->body.size();
   const char* body = answer->body.data();
   // The response streams straight from the answer's buffer, which the bytes own.

@@ -11,21 +11,26 @@ constexpr const char* kHandlerName = "tapro";
 // Runs in every page before its own scripts. invoke() posts {name, args} to the
 // shell and returns the promise of the reply; a failure rejects with the
 // command's error text itself, as the page expects a string either way.
-constexpr const char* kShellScript = R"js(
+// serviceUrl, when the shell was given one, is the service the page calls.
+std::string shell_script(const std::string& service_url) {
+  return R"js(
 (() => {
   const handler = window.webkit.messageHandlers.tapro;
   const invoke = (name, args = {}) =>
     handler.postMessage({ name: String(name), args }).catch((error) => {
       throw error instanceof Error ? error.message : error;
     });
+  const serviceUrl = )js" +
+         nlohmann::json(service_url).dump() + R"js( || undefined;
   Object.defineProperty(window, "__DESKTOP_SHELL__", {
-    value: Object.freeze({ invoke }),
+    value: Object.freeze({ invoke, serviceUrl }),
     enumerable: false,
     writable: false,
     configurable: false,
   });
 })();
 )js";
+}
 
 // One reply on its way back to the page; completed on the main thread, where
 // WebKit objects live.
@@ -106,8 +111,9 @@ gboolean on_command(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
 
 void install_command_bridge(WebViewHost::Platform& platform) {
   platform.content_manager.reset(webkit_user_content_manager_new());
+  const std::string source = shell_script(platform.context->service_url);
   WebKitUserScript* script =
-      webkit_user_script_new(kShellScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(platform.content_manager.get(), script);
   webkit_user_script_unref(script);

@@ -53,6 +53,32 @@ TEST_F(PublicHost, ServesThePagesAndThePublishedFoldersOnly) {
   }
 }
 
+// The host decides on the name the folder would read, whatever its spelling.
+TEST_F(PublicHost, AnswersEverySpellingOfANameAsThePlainOne) {
+  for (const char* target :
+       {"/app/app.js.ma%70", "/app/app.js%2emap", "/app/app.js%2Emap", "/app/app.js.map/",
+        "/app//app.js.map", "/app/./app.js.map", "/app/%2e/app.js.map", "//app/app.js.map",
+        "/%61pp/app.js.map", "/app/app.js.map/.", "/%2eenv", "/.%65nv", "//.env",
+        "/app/%2egit/config", "/icons/%2e%2e/README", "/app/app.js.ma%zz"}) {
+    const Response response = get(target);
+    EXPECT_EQ(response.result(), http::status::not_found) << target;
+    EXPECT_EQ(response.body(), "404 Not Found") << target;
+  }
+  const std::vector<std::pair<std::string, std::string>> published{
+      {"/app//app.js", "console.log(1)"},
+      {"/app/./app.js", "console.log(1)"},
+      {"/%61pp/app%2ejs", "console.log(1)"},
+      {"//favicon.ico", "ico"},
+      {"/app/", "page:index"},
+  };
+  for (const auto& [target, body] : published) {
+    const Response response = get(target);
+    EXPECT_EQ(response.result(), http::status::ok) << target;
+    EXPECT_EQ(response.body(), body) << target;
+  }
+  EXPECT_EQ(get("/%61pp/app%2ejs")[http::field::content_type], content_type_for("/app/app.js"));
+}
+
 // One table for both hosts: what each answers on the same folder.
 TEST_F(PublicHost, RouteTableBesideTheDevelopmentServer) {
   const unsigned short dev = serve([](const WebFolder& folder, const Request& request) -> Reply {

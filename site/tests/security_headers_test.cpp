@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "page_policy.h"
 #include "site_handler.h"
 #include "web_folder_fixture.h"
 

@@ -19,10 +19,17 @@ std::string server_url() {
   return url;
 }
 
-DatabaseLocation postgresql_in_schema(const std::string& schema) {
+// The server's URL with another database: libpq lets a dbname parameter
+// stand in for the one the path names.
+DatabaseLocation postgresql_database(const std::string& name) {
   const std::string url = server_url();
   const char joint = url.find('?') == std::string::npos ? '?' : '&';
-  return {DatabaseLocation::Kind::postgresql, url + joint + "options=-csearch_path%3D" + schema};
+  return {DatabaseLocation::Kind::postgresql, url + joint + "dbname=" + name};
+}
+
+// A connection to the database the URL names, for creating and dropping.
+std::unique_ptr<Database> open_server() {
+  return open_database({DatabaseLocation::Kind::postgresql, server_url()});
 }
 
 }  // namespace
@@ -39,15 +46,17 @@ TestDatabase::TestDatabase() {
   }
   std::string id = new_uuid();
   std::erase(id, '-');
-  schema_ = "test_" + id;
-  location_ = postgresql_in_schema(schema_);
-  connection().execute("CREATE SCHEMA " + schema_);
+  database_name_ = "test_" + id;  // letters and digits only: safe unquoted
+  open_server()->execute("CREATE DATABASE " + database_name_);
+  location_ = postgresql_database(database_name_);
 }
 
 TestDatabase::~TestDatabase() {
-  if (schema_.empty()) return;
+  if (database_name_.empty()) return;
+  connection_.reset();
   try {
-    connection().execute("DROP SCHEMA " + schema_ + " CASCADE");
+    // FORCE ends the connections a service of the test may still hold.
+    open_server()->execute("DROP DATABASE " + database_name_ + " WITH (FORCE)");
   } catch (const std::exception&) {
     // The server is gone; its folder goes with it.
   }

@@ -1,7 +1,9 @@
 // A fresh, empty database for one test, on the store the test run asks for:
 // a SQLite file in a temporary folder, or, when TAPRO_TEST_STORE is
-// "postgresql", a schema of its own on the server TAPRO_TEST_POSTGRESQL_URL
+// "postgresql", a database of its own on the server TAPRO_TEST_POSTGRESQL_URL
 // names (scripts/test starts a private one), dropped when the test ends.
+// A database of its own, not a schema: advisory locks and notifications are
+// per database, so tests that run at once never wait on each other's locks.
 #pragma once
 
 #include <memory>
@@ -32,7 +34,7 @@ class TestDatabase {
 
  private:
   TemporaryFolder folder_;
-  std::string schema_;  // PostgreSQL only
+  std::string database_name_;  // PostgreSQL only
   DatabaseLocation location_;
   std::unique_ptr<Database> connection_;
 };

@@ -19,6 +19,21 @@ TEST(ApplicationContext, DescribesTheOneWindow) {
   EXPECT_EQ(context.bundle, &bundle);
 }
 
+// The web folder's site-config.json names the built-in service as well.
+TEST(ApplicationContext, PagesMayCallTheServiceTheShellNames) {
+  const bundle::AssetBundle bundle(bundle::web_bundle_table());
+  EXPECT_EQ(build_application_context(bundle, kBundleAddress).connect_origins,
+            std::vector<std::string>{"http://127.0.0.1:3000"});
+  const auto named = build_application_context(bundle, kBundleAddress, "http://127.0.0.1:41234/");
+  EXPECT_EQ(named.service_url, "http://127.0.0.1:41234/");
+  EXPECT_EQ(named.connect_origins,
+            (std::vector<std::string>{"http://127.0.0.1:41234", "http://127.0.0.1:3000"}));
+  for (const char* refused : {"javascript:alert(1)", "tapro://localhost", "http://a'b"}) {
+    EXPECT_THROW(build_application_context(bundle, kBundleAddress, refused), std::runtime_error)
+        << refused;
+  }
+}
+
 TEST(ApplicationContext, RefusesABundleWithoutItsEntryPage) {
   const bundle::BundleTable empty{{}, {}, nullptr, {}};
   EXPECT_THROW(build_application_context(bundle::AssetBundle(empty), kBundleAddress),

@@ -5,6 +5,7 @@
 #include "bundle/asset_bundle.h"
 #include "bundle/web_bundle.h"
 #include "http/content_type.h"
+#include "page_policy.h"
 #include "support/child_process.h"
 
 namespace tapro::bundle {
@@ -13,10 +14,12 @@ namespace {
 TEST(BundleTool, ServePrintsHeadersToStandardErrorAndTheBodyToStandardOutput) {
   testing::ChildProcess tool(TAPRO_BUNDLE_TOOL, {"serve", "tapro://localhost/login?next=1"});
   // Read before waiting: a large page would fill the pipe and stall the tool.
-  EXPECT_EQ(tool.read_rest(), AssetBundle(web_bundle_table()).get("/index.html"));
+  const std::string page = AssetBundle(web_bundle_table()).get("/index.html").value();
+  EXPECT_EQ(tool.read_rest(), page);
   EXPECT_EQ(tool.read_error_output(),
             "200\nContent-Type: " + std::string(content_type_for("/index.html")) +
-                "\nAccess-Control-Allow-Origin: tapro://localhost\n");
+                "\nAccess-Control-Allow-Origin: tapro://localhost\nContent-Security-Policy: " +
+                site::page_policy(page, {}, "'self'") + "\n");
   EXPECT_EQ(tool.wait(), 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include "bundle/fixture_bundle.h"
 #include "http/content_type.h"
+#include "page_policy.h"
 
 namespace tapro::bundle {
 namespace {
@@ -54,10 +55,27 @@ TEST(ServeRequest, FollowsTheServingRule) {
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.body, bundle.get(c.served_key).value());
     EXPECT_EQ(response.content_type, content_type_for(c.served_key));
-    const decltype(response.headers) only_cors{
-        {"Access-Control-Allow-Origin", "tapro://localhost"}};
-    EXPECT_EQ(response.headers, only_cors);
+    decltype(response.headers) headers{{"Access-Control-Allow-Origin", "tapro://localhost"}};
+    if (c.served_key.ends_with(".html")) {
+      headers.emplace_back("Content-Security-Policy",
+                           site::page_policy(response.body, {}, "'self'"));
+    }
+    EXPECT_EQ(response.headers, headers);
   }
+}
+
+// A page may call the service origins the shell was given; other answers
+// carry no policy.
+TEST(ServeRequest, PagesMayCallTheServiceTheyAreGiven) {
+  const AssetBundle bundle(fixture_bundle_table());
+  const std::vector<std::string> origins{"http://127.0.0.1:41234"};
+  const AssetResponse page = serve_request(bundle, "tapro://localhost/", origins);
+  ASSERT_EQ(page.headers.size(), 2u);
+  EXPECT_EQ(page.headers[1].first, "Content-Security-Policy");
+  EXPECT_NE(page.headers[1].second.find("connect-src 'self' http://127.0.0.1:41234;"),
+            std::string::npos)
+      << page.headers[1].second;
+  EXPECT_EQ(serve_request(bundle, "tapro://localhost/icon.svg", origins).headers.size(), 1u);
 }
 
 TEST(ServeRequest, AnswersNotFoundOnlyWithoutAnIndexPage) {

@@ -15,14 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every file of the web folder but the installers under downloads/ and the
-// source maps.
+// Every file of the web folder but the installers under downloads/.
 std::map<std::string, std::string> read_web_folder() {
   std::map<std::string, std::string> files;
   const fs::path root = TAPRO_WEB_FOLDER;
   for (const auto& item : fs::recursive_directory_iterator(root)) {
-    if (!item.is_regular_file() || *item.path().lexically_relative(root).begin() == "downloads" ||
-        item.path().extension() == ".map") {
+    if (!item.is_regular_file() || *item.path().lexically_relative(root).begin() == "downloads") {
       continue;
     }
     std::ostringstream contents;
@@ -30,6 +28,16 @@ std::map<std::string, std::string> read_web_folder() {
     files["/" + item.path().lexically_relative(root).generic_string()] = contents.str();
   }
   return files;
+}
+
+// The hosts and the bundle serve the web folder: the build keeps the source
+// maps, which hold the client's whole source, out of it.
+TEST(WebBundle, TheWebFolderHoldsNoSourceMap) {
+  const fs::path root = TAPRO_WEB_FOLDER;
+  ASSERT_TRUE(fs::exists(root / "app" / "app.js")) << "run `npm run build` first";
+  for (const auto& item : fs::recursive_directory_iterator(root)) {
+    EXPECT_NE(item.path().extension(), ".map") << item.path();
+  }
 }
 
 TEST(WebBundle, HoldsEveryFileOfTheWebFolderByteForByte) {

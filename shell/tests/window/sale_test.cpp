@@ -1,9 +1,8 @@
 // Whole runs through the real window: one sale, and a manager's round of the
-// back office. The real service with a fresh database, the real bundled page
-// driven by the driver page (its steps reported to the stand-in service), and
-// the service's own record checked afterwards. The bundled page calls the service at
-// http://127.0.0.1:3000, so that port must be free: where another service may hold it, run the test
-// in a private network namespace (unshare -n).
+// back office. The real service with a fresh database on a free port, which
+// the shell tells the bundled page to call; the page under its policy, driven
+// by the driver page (its steps reported to the stand-in service); and the
+// service's own record checked afterwards.
 #include <signal.h>
 
 #include <cctype>
@@ -21,22 +20,20 @@ using nlohmann::json;
 using tapro::testing::ChildProcess;
 using tapro::testing::TemporaryFolder;
 
-// The production address baked into the web bundle by scripts/build-web.mjs.
-constexpr unsigned short kServicePort = 3000;
-
 struct Account {
   std::string username;
   std::string password;
 };
 
-// The service binary on kServicePort with the demo business; its two demo
-// accounts are read from its start-up output.
+// The service binary on a free port with the demo business; its port and its
+// two demo accounts are read from its start-up output.
 class RealService {
  public:
   explicit RealService(const std::filesystem::path& folder)
-      : process_(TAPRO_SERVICE, {"--listen=127.0.0.1:" + std::to_string(kServicePort),
-                                 "--database=sqlite:" + (folder / "t.db").string(), "--demo",
-                                 "--operator-password=" + random_password()}) {
+      : process_(TAPRO_SERVICE,
+                 {"--listen=127.0.0.1:0", "--database=sqlite:" + (folder / "t.db").string(),
+                  "--demo", "--operator-password=" + random_password()}),
+        port_(tapro::testing::port_from_start_line(process_.read_line())) {
     static const std::regex kDemo(
         R"(Sign in as (\S+) / (\S+) \(administrator\) or (\S+) / (\S+) \(bartender\))");
     for (std::string line = process_.read_line(); !line.empty(); line = process_.read_line()) {
@@ -46,7 +43,7 @@ class RealService {
       bartender_ = {match[3], match[4]};
       return;
     }
-    throw std::runtime_error("the service did not start (is port 3000 taken?): " +
+    throw std::runtime_error("the service did not set up its demo business: " +
                              process_.read_error_output());
   }
   ~RealService() {
@@ -54,6 +51,7 @@ class RealService {
     process_.wait();
   }
 
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
   const Account& admin() const { return admin_; }
   const Account& bartender() const { return bartender_; }
 
@@ -62,7 +60,7 @@ class RealService {
             const json& body = nullptr) {
     tapro::testing::Headers headers{{"Content-Type", "application/json"}};
     if (!token.empty()) headers.emplace_back("Authorization", "Bearer " + token);
-    const Response answer = tapro::testing::send_request(kServicePort, method, target, headers,
+    const Response answer = tapro::testing::send_request(port_, method, target, headers,
                                                          body.is_null() ? "" : body.dump());
     if (answer.result_int() >= 300) {
       throw std::runtime_error(std::string(http::to_string(method)) + " " + target + ": " +
@@ -86,6 +84,7 @@ class RealService {
   }
 
   ChildProcess process_;
+  unsigned short port_;
   Account admin_;
   Account bartender_;
 };
@@ -112,7 +111,7 @@ class AppThroughTheWindow : public ShellWindow {
   // reported done, in order.
   void drive(const std::string& query, const std::vector<std::string>& steps) {
     ChildProcess shell(TAPRO_WINDOW_SALE,
-                       {service_.prefix(), "tapro://localhost/drive.html?" + query});
+                       {service_.prefix(), "tapro://localhost/drive.html?" + query, real_.url()});
     for (const auto& step : steps) {
       const json report = wait_for_report(shell, "/api/step");
       ASSERT_FALSE(report.is_null()) << "no word from the page on the step \"" << step << "\"";
@@ -149,7 +148,7 @@ TEST_F(AppThroughTheWindow, OpensATabSellsTwoDrinksAndPaysIt) {
       real_.call(http::verb::post, "/customers", admin, {{"name", customer}}).at("id");
 
   std::string query = sign_in_query(real_.bartender()) + "&customer=" + query_value(customer);
-  std::vector<std::string> steps = {"sign in", "open a tab"};
+  std::vector<std::string> steps = {"sign in", "refuse an added script", "open a tab"};
   for (const auto& [name, price] : prices) {
     query += "&drink=" + query_value(name);
     steps.push_back("sell " + name);

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -21,8 +22,27 @@ bool eventually(const std::function<bool()>& condition) {
   return true;
 }
 
+// -displayfd 1: the server writes the number it took to its standard output.
+PrivateDisplay::PrivateDisplay()
+    : server_("/usr/bin/Xvfb",
+              {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}) {
+  const std::string number = server_.read_line();
+  if (number.empty()) {
+    throw std::runtime_error("Xvfb did not start (is the xvfb package installed?): " +
+                             server_.read_error_output());
+  }
+  name_ = ":" + number;
+}
+
+// SIGTERM, so the server removes its socket and lock file.
+PrivateDisplay::~PrivateDisplay() {
+  server_.send_signal(SIGTERM);
+  server_.wait();
+}
+
 void ShellWindow::SetUp() {
-  ASSERT_NE(getenv("DISPLAY"), nullptr) << "run through scripts/with-xvfb";
+  display_.emplace();
+  setenv("DISPLAY", display_->name().c_str(), 1);
   // The web view keeps the page's data under the user's data folder.
   setenv("XDG_DATA_HOME", (home_.path() / "data").c_str(), 1);
   setenv("XDG_CACHE_HOME", (home_.path() / "cache").c_str(), 1);

@@ -1,6 +1,8 @@
-// The window tests' fixture: a private data folder for the web view, the
-// stand-in service that the shell's proxy commands reach, and the reports a
-// test page posts there through post_api. Needs a display (scripts/with-xvfb).
+// The window tests' fixture: a display of its own (a private Xvfb server, so
+// tests that run at once never see, or click, each other's windows), a
+// private data folder for the web view, the stand-in service that the shell's
+// proxy commands reach, and the reports a test page posts there through
+// post_api.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +22,22 @@ namespace tapro::shell {
 
 // Whether `condition` holds within half a minute.
 bool eventually(const std::function<bool()>& condition);
+
+// An Xvfb server on a display number it picks itself, stopped at the end.
+class PrivateDisplay {
+ public:
+  PrivateDisplay();
+  ~PrivateDisplay();
+  PrivateDisplay(const PrivateDisplay&) = delete;
+  PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+  // ":N", for DISPLAY.
+  const std::string& name() const { return name_; }
+
+ private:
+  tapro::testing::ChildProcess server_;
+  std::string name_;
+};
 
 class ShellWindow : public ::testing::Test {
  protected:
@@ -36,6 +55,7 @@ class ShellWindow : public ::testing::Test {
   // The size of the top-level window titled "Tapro", as the X server has it.
   std::string window_geometry();
 
+  std::optional<PrivateDisplay> display_;
   tapro::testing::TemporaryFolder home_;
   testing::LocalService service_;
   std::map<std::string, std::size_t, std::less<>> reports_seen_;  // by target

@@ -1,6 +1,6 @@
-// The real window under a display (scripts/test runs them in scripts/with-xvfb): the
-// probe shell opens its window on the probe pages, which exercise
-// __DESKTOP_SHELL__ and report back through post_api to a stand-in service.
+// The real window, each test on a display of its own: the probe shell opens
+// its window on the probe pages, which exercise __DESKTOP_SHELL__ and report
+// back through post_api to a stand-in service.
 #include <signal.h>
 #include <stdlib.h>
 

@@ -184,6 +184,32 @@ async function importItems() {
   );
 }
 
+// The page's policy runs no script the page does not carry: one added to it
+// now is refused, and the page hears which rule refused it.
+async function refuseAddedScript() {
+  const page = frame.contentDocument;
+  const refusal = new Promise((resolve) =>
+    page.addEventListener("securitypolicyviolation", (event) => resolve(event.effectiveDirective), {
+      once: true,
+    }),
+  );
+  const script = page.createElement("script");
+  script.textContent = "window.addedScriptRan = true;";
+  page.body.append(script);
+  const directive = await Promise.race([refusal, pause(WAIT_MS).then(() => "nothing")]);
+  if (frame.contentWindow.addedScriptRan) throw new Error("the added inline script ran");
+  if (!directive.startsWith("script-src"))
+    throw new Error(`the script was refused by ${directive}`);
+}
+
+// What the application's policy refused, to tell why a step failed.
+const refusals = [];
+frame.addEventListener("load", () =>
+  frame.contentDocument.addEventListener("securitypolicyviolation", (event) =>
+    refusals.push(`${event.effectiveDirective} ${event.blockedURI}`),
+  ),
+);
+
 // The toasts on screen, to tell why a step failed.
 function toasts() {
   const container = frame.contentDocument?.getElementById("toast-container");
@@ -192,6 +218,7 @@ function toasts() {
 
 function saleSteps(customer, drinks) {
   return [
+    ["refuse an added script", refuseAddedScript],
     ["open a tab", () => openTab(customer)],
     ...drinks.map((drink) => [`sell ${drink}`, () => sell(drink)]),
     ["pay the tab", () => payTab(customer)],
@@ -214,7 +241,8 @@ async function run() {
     try {
       await act();
     } catch (error) {
-      await report({ step, error: `${error.message}; toasts: "${toasts()}"` });
+      const refused = refusals.join(", ") || "nothing";
+      await report({ step, error: `${error.message}; toasts: "${toasts()}"; refused: ${refused}` });
       return;
     }
     await report({ step });
