@@ -3,7 +3,8 @@
 
 RELEASE_DIR := build/release
 ASAN_DIR := build/asan
-JOBS ?= 2
+# As many compile jobs as the machine has cores; `make JOBS=2 build` asks for fewer.
+JOBS ?= $(shell nproc)
 
 .PHONY: all setup web build build-asan bench package run test format format-check clean
 
