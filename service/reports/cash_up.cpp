@@ -42,46 +42,50 @@ nlohmann::json open_tabs_left(Call& call, const BarFilter& bar, const ReportPeri
           {"tabs", std::move(tabs)}};
 }
 
-nlohmann::json removals_in(Call& call, const BarFilter& bar, const ReportPeriod& day) {
-  Params params{call.session.business_id, day.from, day.until, kRemovalAction};
-  std::string sql =
-      "SELECT created_at, user_name, action, details FROM audit_logs WHERE business_id = ? "
-      "AND created_at >= ? AND created_at < ? AND action LIKE ?";
+// `{count, entries}` of the day's rows that `sql` selects (its first three
+// parameters the business and the day's bounds), one entry per row, in time
+// order, within the bar filter.
+template <typename Entry>
+nlohmann::json day_entries(Call& call, const BarFilter& bar, std::string sql, Params params,
+                           Entry entry_of) {
   sql += bar.condition("bar_id", params);
   sql += " ORDER BY created_at, id";
   nlohmann::json entries = nlohmann::json::array();
-  for (const Row& row : call.db.query(sql, params)) {
-    entries.push_back({{"created_at", row.text(0)},
-                       {"user_name", row.text(1)},
-                       {"action", row.text(2)},
-                       {"details", row.text(3)}});
-  }
+  for (const Row& row : call.db.query(sql, params)) entries.push_back(entry_of(row));
   return {{"count", entries.size()}, {"entries", std::move(entries)}};
+}
+
+nlohmann::json removals_in(Call& call, const BarFilter& bar, const ReportPeriod& day) {
+  return day_entries(
+      call, bar,
+      "SELECT created_at, user_name, action, details FROM audit_logs WHERE business_id = ? "
+      "AND created_at >= ? AND created_at < ? AND action LIKE ?",
+      {call.session.business_id, day.from, day.until, kRemovalAction}, [](const Row& row) {
+        return nlohmann::json{{"created_at", row.text(0)},
+                              {"user_name", row.text(1)},
+                              {"action", row.text(2)},
+                              {"details", row.text(3)}};
+      });
 }
 
 // The lines charged other than their list price, read from the lines
 // themselves so the day's figures and their explanation agree.
 nlohmann::json price_overrides_in(Call& call, const BarFilter& bar, const ReportPeriod& day) {
-  Params params{call.session.business_id, day.from, day.until};
-  std::string sql =
-      "SELECT created_at, created_by_name, drink_name, quantity, list_price_cents, "
-      "unit_price_cents, price_override_reason, price_override_by FROM orders "
-      "WHERE business_id = ? AND created_at >= ? AND created_at < ? "
-      "AND price_override_by IS NOT NULL";
-  sql += bar.condition("bar_id", params);
-  sql += " ORDER BY created_at, id";
-  nlohmann::json entries = nlohmann::json::array();
-  for (const Row& row : call.db.query(sql, params)) {
-    entries.push_back({{"created_at", row.text(0)},
-                       {"user_name", row.text(1)},
-                       {"drink_name", row.text(2)},
-                       {"quantity", row.integer(3)},
-                       {"list_price", hundredths_json(row.integer(4))},
-                       {"unit_price", hundredths_json(row.integer(5))},
-                       {"reason", row.text(6)},
-                       {"approved_by", row.text(7)}});
-  }
-  return {{"count", entries.size()}, {"entries", std::move(entries)}};
+  return day_entries(call, bar,
+                     "SELECT created_at, created_by_name, drink_name, quantity, list_price_cents, "
+                     "unit_price_cents, price_override_reason, price_override_by FROM orders "
+                     "WHERE business_id = ? AND created_at >= ? AND created_at < ? "
+                     "AND price_override_by IS NOT NULL",
+                     {call.session.business_id, day.from, day.until}, [](const Row& row) {
+                       return nlohmann::json{{"created_at", row.text(0)},
+                                             {"user_name", row.text(1)},
+                                             {"drink_name", row.text(2)},
+                                             {"quantity", row.integer(3)},
+                                             {"list_price", hundredths_json(row.integer(4))},
+                                             {"unit_price", hundredths_json(row.integer(5))},
+                                             {"reason", row.text(6)},
+                                             {"approved_by", row.text(7)}};
+                     });
 }
 
 nlohmann::json staff_totals(Call& call, const BarFilter& bar, const ReportPeriod& day) {
