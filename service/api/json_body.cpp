@@ -123,18 +123,28 @@ std::int64_t JsonBody::required_integer(const std::string& field, std::int64_t m
 }
 
 std::int64_t JsonBody::required_cents(const std::string& field) const {
-  auto cents = optional_cents(field);
-  if (!cents) throw bad_request("Field " + field + " is required");
-  return *cents;
+  return required_hundredths(field, kMaxMoney);
 }
 
 std::optional<std::int64_t> JsonBody::optional_cents(const std::string& field) const {
+  return optional_hundredths(field, kMaxMoney);
+}
+
+std::int64_t JsonBody::required_hundredths(const std::string& field, std::int64_t max_units) const {
+  auto hundredths = optional_hundredths(field, max_units);
+  if (!hundredths) throw bad_request("Field " + field + " is required");
+  return *hundredths;
+}
+
+std::optional<std::int64_t> JsonBody::optional_hundredths(const std::string& field,
+                                                          std::int64_t max_units) const {
   const nlohmann::json* value = present(field);
   if (!value) return std::nullopt;
   if (!value->is_number()) throw wrong_type(field, "a number");
   const double amount = value->get<double>();
-  if (!std::isfinite(amount) || amount < 0 || amount > 1e12) {
-    throw bad_request("Field " + field + " must be a number from 0 to 1000000000000");
+  if (!std::isfinite(amount) || amount < 0 || amount > static_cast<double>(max_units)) {
+    throw bad_request("Field " + field + " must be a number from 0 to " +
+                      std::to_string(max_units));
   }
   return std::llround(amount * 100);
 }

@@ -36,10 +36,17 @@ class JsonBody {
   std::int64_t required_integer(const std::string& field, std::int64_t min, std::int64_t max) const;
   std::optional<std::int64_t> optional_integer(const std::string& field, std::int64_t min,
                                                std::int64_t max) const;
-  // A money amount in major units, kept as exact hundredths.
+  // A money amount in major units, kept as exact hundredths, at most
+  // kMaxMoney: far above any bar's bill, and low enough that no sum of a
+  // business's lines or payments can pass what 64 bits hold.
+  static constexpr std::int64_t kMaxMoney = 1'000'000'000;
   std::int64_t required_cents(const std::string& field) const;
   // Absent or null gives nothing; otherwise as required_cents.
   std::optional<std::int64_t> optional_cents(const std::string& field) const;
+  // A quantity to hundredths (the store room's), 0..max_units, exactly.
+  std::int64_t required_hundredths(const std::string& field, std::int64_t max_units) const;
+  std::optional<std::int64_t> optional_hundredths(const std::string& field,
+                                                  std::int64_t max_units) const;
   std::optional<bool> optional_bool(const std::string& field) const;
   // A nested JSON object, read with the same field readers.
   JsonBody required_object(const std::string& field) const;

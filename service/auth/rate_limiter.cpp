@@ -10,6 +10,12 @@ using std::chrono::milliseconds;
 // A key untried this long after its wait ended starts afresh.
 constexpr auto kForgottenAfter = std::chrono::hours(24);
 
+// Attempts sent at once each take their time on arrival and then queue for
+// the write lock, so one may claim after another that arrived later. Only a
+// wait ever moves a key's next allowed time past the present, and a new key
+// starts this far back, so no attempt is refused for a later one's time.
+constexpr std::int64_t kArrivalSpread = 60'000;
+
 std::int64_t epoch_ms(TimePoint time) {
   return std::chrono::duration_cast<milliseconds>(time.time_since_epoch()).count();
 }
@@ -50,7 +56,7 @@ std::optional<std::chrono::seconds> RateLimiter::claim(Database& db, const std::
                              "(limit_name, attempt_key, failures, delay_ms, next_allowed_ms) "
                              "VALUES (?, ?, 0, 0, ?) "
                              "ON CONFLICT (limit_name, attempt_key) DO NOTHING",
-                             {limit_.name, key, now_ms}) == 1;
+                             {limit_.name, key, now_ms - kArrivalSpread}) == 1;
     // Keys long quiet go when a new one comes, so the table holds only
     // recent ones.
     if (new_key) {
@@ -64,10 +70,11 @@ std::optional<std::chrono::seconds> RateLimiter::claim(Database& db, const std::
     const std::int64_t longest = limit_.longest_delay.count();
     const std::int64_t claimed = db.execute(
         sql_of({"UPDATE attempt_limits SET failures = failures + 1, delay_ms = ", kNextDelay,
-                ", next_allowed_ms = ? + ", kNextDelay,
-                " WHERE limit_name = ? AND attempt_key = ? AND next_allowed_ms <= ?"}),
-        {free, first, longest, longest, now_ms, free, first, longest, longest, limit_.name, key,
-         now_ms});
+                ", next_allowed_ms = CASE WHEN failures + 1 < ? THEN next_allowed_ms ELSE ? + ",
+                kNextDelay,
+                " END WHERE limit_name = ? AND attempt_key = ? AND next_allowed_ms <= ?"}),
+        {free, first, longest, longest, free, now_ms, free, first, longest, longest, limit_.name,
+         key, now_ms});
     if (claimed == 1) return std::nullopt;
     const Rows rows = db.query(
         "SELECT next_allowed_ms FROM attempt_limits WHERE limit_name = ? AND attempt_key = ?",
@@ -92,9 +99,10 @@ void RateLimiter::release(Database& db, const std::string& key, TimePoint now) c
     return db.execute(
         "UPDATE attempt_limits SET failures = failures - 1, "
         "delay_ms = CASE WHEN failures - 1 < ? THEN 0 ELSE delay_ms END, "
-        "next_allowed_ms = CASE WHEN failures - 1 < ? THEN ? ELSE next_allowed_ms END "
+        "next_allowed_ms = CASE WHEN failures - 1 < ? AND next_allowed_ms > ? THEN ? "
+        "ELSE next_allowed_ms END "
         "WHERE limit_name = ? AND attempt_key = ? AND failures > 0",
-        {free, free, epoch_ms(now), limit_.name, key});
+        {free, free, epoch_ms(now), epoch_ms(now), limit_.name, key});
   });
 }
 

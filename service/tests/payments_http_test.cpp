@@ -61,5 +61,41 @@ TEST_F(Payments, PayingMoreThanTheBalanceClosesTheTabAndKeepsTheAmount) {
   EXPECT_EQ(tabs(admin_).at(0)["unpaid_balance"], 0);
 }
 
+// Each tab may be overpaid, so the money fields' cap is what keeps a day's
+// sums within 64 bits: a hundred tabs overpaid by the most a till may send
+// still add up exactly, and a larger amount is refused wherever money
+// enters.
+TEST_F(Payments, TheLargestAmountsStillAddUpExactlyAndLargerOnesAreRefused) {
+  const auto bartender = service_.add_user(admin_.business_id, "bartender");
+  const std::string lager = seed_drink("Lager", 1000, 1000);
+  for (int guest = 0; guest < 100; ++guest) {
+    const std::string tab = opened_tab(bartender, seed_customer("Guest " + std::to_string(guest)));
+    added_order(bartender, tab, lager);
+    ASSERT_EQ(pay(bartender, tab, 1e9).result(), http::status::created);
+  }
+  const Response takings = service_.call(http::verb::get, "/reports/takings", admin_.token);
+  ASSERT_EQ(takings.result(), http::status::ok) << takings.body();
+  EXPECT_EQ(json_of(takings)["total"], 1e11);
+
+  const std::string open = opened_tab(bartender, seed_customer("Last guest"));
+  const std::vector<std::pair<Response, std::string>> refused{
+      {pay(bartender, open, 1e9 + 0.01), "Field amount"},
+      {pay(bartender, open, 1e12), "Field amount"},
+      {service_.call(http::verb::post, "/drinks", admin_.token,
+                     {{"name", "Gold"}, {"price", 1e12}, {"category", "Spirits"}}),
+       "Field price"},
+      {service_.call(http::verb::post, "/customers", bartender.token,
+                     {{"name", "Big spender"}, {"max_unpaid_limit", 1e12}}),
+       "Field max_unpaid_limit"},
+  };
+  for (const auto& [response, field] : refused) {
+    EXPECT_EQ(response.result(), http::status::bad_request) << response.body();
+    EXPECT_NE(message_of(response).find(field + " must be a number from 0 to 1000000000"),
+              std::string::npos)
+        << message_of(response);
+  }
+  EXPECT_EQ(count_rows("payments"), 100);
+}
+
 }  // namespace
 }  // namespace tapro

@@ -7,6 +7,7 @@
 #include "bars/bar_ids.h"
 #include "drinks/drink_records.h"
 #include "http/json.h"
+#include "warehouse/warehouse_item_fields.h"
 #include "warehouse/warehouse_items.h"
 
 namespace tapro {
@@ -15,7 +16,7 @@ namespace {
 constexpr std::size_t kMaxNotes = 500;
 constexpr std::size_t kMaxType = 32;
 constexpr std::int64_t kHundredthsPerUnit = 100;
-constexpr std::int64_t kMaxStockHundredths = 100'000'000'000'000;  // 10^12 units
+constexpr std::int64_t kMaxStockHundredths = kMaxStoreRoomUnits * kHundredthsPerUnit;
 constexpr const char* kNewDrinkChoice = "__new__";  // the transfer form's "+ Create new drink"
 
 constexpr std::string_view kTransferColumns =
@@ -111,8 +112,8 @@ BarDelivery move_to_bar(Call& call, const JsonBody& body, const WarehouseItem& i
 
 void set_item_stock(Call& call, const WarehouseItem& item, std::int64_t stock) {
   if (stock > kMaxStockHundredths) {
-    throw bad_request("Field quantity would take the stock of " + item.name +
-                      " above 1000000000000");
+    throw bad_request("Field quantity would take the stock of " + item.name + " above " +
+                      std::to_string(kMaxStoreRoomUnits));
   }
   call.db.execute(
       "UPDATE warehouse_items SET current_stock_hundredths = ? WHERE business_id = ? AND id = ?",
@@ -127,7 +128,7 @@ Response record_stock_transfer(Call& call) {
   const auto item = find_warehouse_item(call.db, business_id,
                                         body.required_text("warehouse_item_id", kMaxIdLength));
   if (!item) throw bad_request("Field warehouse_item_id names no warehouse item of this business");
-  const std::int64_t quantity = body.required_cents("quantity");
+  const std::int64_t quantity = body.required_hundredths("quantity", kMaxStoreRoomUnits);
   if (quantity <= 0) throw bad_request("Field quantity must be more than 0");
   const std::string type = body.required_text("transfer_type", kMaxType);
   const Value notes = text_or_null(body.optional_text("notes", kMaxNotes));

@@ -11,6 +11,9 @@
 
 namespace tapro {
 
+// The most units a store-room figure (a stock, a transfer) may hold.
+constexpr std::int64_t kMaxStoreRoomUnits = 1'000'000'000'000;
+
 // The nine fields of the item form; numbers left out count as 0.
 struct ItemFields {
   std::string name;
