@@ -72,8 +72,18 @@ void EventHub::close_all() {
   end_all_streams();
 }
 
-bool EventHub::has_room(const std::string& business_id) const {
-  return by_business_.count(business_id) < limits_.per_business;
+bool EventHub::has_room(const StreamOwner& owner) const {
+  if (by_business_.count(owner.business_id) < limits_.per_business) return true;
+  std::size_t of_sign_in = 0;
+  std::size_t of_user = 0;
+  const auto [first, last] = by_business_.equal_range(owner.business_id);
+  for (auto entry = first; entry != last; ++entry) {
+    const Subscriber& subscriber = *entry->second;
+    if (subscriber.closed) continue;
+    of_sign_in += subscriber.owner.sign_in_id == owner.sign_in_id;
+    of_user += subscriber.owner.user_id == owner.user_id;
+  }
+  return of_sign_in >= limits_.per_sign_in || of_user >= limits_.per_user;
 }
 
 void EventHub::make_room_for(const StreamOwner& owner) {

@@ -56,8 +56,10 @@ class EventHub {
   // Ends every stream and lets no new one open: the service is stopping.
   void close_all();
 
-  // Whether the business may open another stream. On the io thread.
-  bool has_room(const std::string& business_id) const;
+  // Whether `owner` may open another stream: the business has room, or the
+  // new one takes the place of one of the owner's own (its sign-in or
+  // account is at its cap). On the io thread.
+  bool has_room(const StreamOwner& owner) const;
 
   // Serves one stream until it is closed, its token expires or the client
   // goes away. Runs on the io thread.

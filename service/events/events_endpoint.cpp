@@ -32,16 +32,17 @@ void add_events_endpoint(Router& router, ServiceContext& context) {
                });
                if (!outcome.session) co_return std::move(outcome.refusal);
                const Session& session = *outcome.session;
-               if (!context.events.has_room(session.business_id)) {
+               StreamOwner owner{session.business_id, session.user_id, session.sign_in_id,
+                                 session.expires_at};
+               if (!context.events.has_room(owner)) {
                  co_return json_error(http::status::too_many_requests,
                                       "This business has too many live connections open; close "
                                       "Tapro on screens that are not in use and try again");
                }
-               co_return Reply(
-                   stream_header(),
-                   [&context, owner = StreamOwner{session.business_id, session.user_id,
-                                                  session.sign_in_id, session.expires_at}](
-                       beast::tcp_stream& stream) { return context.events.stream(stream, owner); });
+               co_return Reply(stream_header(),
+                               [&context, owner = std::move(owner)](beast::tcp_stream& stream) {
+                                 return context.events.stream(stream, owner);
+                               });
              });
 }
 
