@@ -50,6 +50,15 @@ struct Invocation {
   std::string operand;
 };
 
+// Whether `word` is "--name" of a flag that takes a value: the next word is
+// then that value.
+bool takes_separate_value(std::span<const FlagSpec> flags, std::string_view word) {
+  for (const FlagSpec& flag : flags) {
+    if (!flag.is_switch && word == "--" + flag.name) return true;
+  }
+  return false;
+}
+
 // The one operand may stand before, between or after the flags.
 Invocation parse_invocation(const Command& command, int argc, const char* const* argv) {
   std::vector<const char*> flag_words{argv[0]};
@@ -58,9 +67,9 @@ Invocation parse_invocation(const Command& command, int argc, const char* const*
     const std::string_view word = argv[index];
     if (word.starts_with("--")) {
       flag_words.push_back(argv[index]);
-      const bool takes_value =
-          word.find('=') == std::string_view::npos && (word == "--database" || word == "--keep");
-      if (takes_value && index + 1 < argc) flag_words.push_back(argv[++index]);
+      if (takes_separate_value(command.flags, word) && index + 1 < argc) {
+        flag_words.push_back(argv[++index]);
+      }
     } else if (operand.empty()) {
       operand = word;
     } else {

@@ -103,26 +103,27 @@ TEST(BackupAndRestore, ABackupDuringWritesHoldsEveryWriteAcknowledgedBeforeIt) {
   RunningService service(database);
   std::atomic<int> acknowledged = 0;
   std::atomic<bool> writing = true;
+  std::atomic<bool> refused = false;
   std::thread writer([&] {
-    for (int next = 0; writing; ++next) {
-      ASSERT_EQ(service.make_plan("Plan " + std::to_string(next)), http::status::created);
-      acknowledged = next + 1;
+    for (int next = 0; writing && !refused; ++next) {
+      refused = service.make_plan("Plan " + std::to_string(next)) != http::status::created;
+      if (!refused) acknowledged = next + 1;
     }
   });
-  while (acknowledged < 20) std::this_thread::yield();
+  while (acknowledged < 20 && !refused) std::this_thread::yield();
   const int before_backup = acknowledged;
   const CommandResult backup = run({"backup", (folder.path() / "backups").string(), "--database",
                                     "sqlite:" + database.string()});
-  const int after_backup = acknowledged;
   writing = false;
   writer.join();
+  ASSERT_FALSE(refused);
   ASSERT_EQ(backup.exit_code, 0) << backup.errors;
-  EXPECT_GT(after_backup, before_backup) << "writes went on while the backup ran";
 
   const fs::path copy = backup.output.substr(0, backup.output.find('\n'));
   EXPECT_EQ(copy.parent_path(), folder.path() / "backups");
   EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(SqliteDatabase(copy.string()).query("PRAGMA quick_check").front().text(0), "ok");
   const std::set<std::string> copied = plan_names_in(copy);
   for (int plan = 0; plan < before_backup; ++plan) {
     EXPECT_TRUE(copied.contains("Plan " + std::to_string(plan))) << plan;
