@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "store/database_use_lock.h"
 #include "store/sqlite_database.h"
 #include "support/child_process.h"
 #include "support/http_client.h"
@@ -73,6 +74,11 @@ class RunningService {
   void stop() {
     process_.send_signal(SIGTERM);
     EXPECT_EQ(process_.wait(), 0);
+  }
+  // As a power cut would: its last writes may be in the log only.
+  void kill() {
+    process_.send_signal(SIGKILL);
+    process_.wait();
   }
 
  private:
@@ -191,6 +197,19 @@ TEST(BackupAndRestore, ARestoreIsRefusedWhileTheServiceRuns) {
   service.stop();
 }
 
+TEST(BackupAndRestore, AServiceDoesNotStartOnADatabaseBeingRestored) {
+  TemporaryFolder folder;
+  const fs::path database = folder.path() / "tapro.db";
+  const DatabaseUseLock restoring(database.string(), DatabaseUseLock::Use::alone);
+  ChildProcess service(TAPRO_SERVICE_BINARY,
+                       {"--listen", "127.0.0.1:0", "--database", "sqlite:" + database.string(),
+                        "--operator-password", kOperatorPassword});
+  EXPECT_EQ(service.wait(), 1);
+  EXPECT_NE(
+      service.read_error_output().find("is being restored; start the service when it is done"),
+      std::string::npos);
+}
+
 TEST(BackupAndRestore, ARestoreRefusesWhatIsNotABackupOfThisTapro) {
   struct Case {
     std::string name;
@@ -244,7 +263,7 @@ TEST(BackupAndRestore, AServiceStartedAfterARestoreFindsTheBackupsState) {
     ASSERT_EQ(backup.exit_code, 0) << backup.errors;
     copy = backup.output.substr(0, backup.output.find('\n'));
     ASSERT_EQ(service.make_plan("After the backup"), http::status::created);
-    service.stop();
+    service.kill();
   }
 
   const CommandResult restore = run({"restore", copy, "--database", location});
