@@ -7,11 +7,14 @@
 #include "app/log_line.h"
 #include "app/service_app.h"
 #include "app/service_options.h"
+#include "backup/backup_commands.h"
 #include "demo/demo_business.h"
 #include "http/json.h"
 #include "http/run_until_signal.h"
 #include "operators/first_operator.h"
+#include "store/database_use_lock.h"
 #include "store/open_database.h"
+#include "store/writable_storage.h"
 
 namespace {
 
@@ -47,9 +50,23 @@ void keep_freed_memory_for_reuse() {
   mallopt(M_TRIM_THRESHOLD, 2 * kLargeBlock);
 }
 
+// Held while the service runs on a SQLite file, so that a restore refuses to
+// replace it; none for PostgreSQL. Taken before the schema is brought up to
+// date, once the folder is known to be writable (whose refusal says why best).
+std::unique_ptr<DatabaseUseLock> lock_for_serving(const DatabaseLocation& database) {
+  if (database.kind != DatabaseLocation::Kind::sqlite) return nullptr;
+  require_writable_sqlite_storage(database.target);
+  try {
+    return std::make_unique<DatabaseUseLock>(database.target, DatabaseUseLock::Use::shared);
+  } catch (const DatabaseInUse& error) {
+    throw std::runtime_error(std::string(error.what()) + "; start the service when it is done");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto exit_code = run_backup_command(argc, argv)) return *exit_code;
   keep_freed_memory_for_reuse();
   ServiceOptions options;
   try {
@@ -59,7 +76,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.show_help) {
-    std::cout << service_usage();
+    std::cout << service_usage() << backup_commands_usage();
     return 0;
   }
   if (options.show_version) {
@@ -70,6 +87,7 @@ int main(int argc, char** argv) {
   try {
     // Before the server: its connection cap stays below the limit it finds.
     const std::size_t descriptors = raise_descriptor_limit();
+    const auto serving = lock_for_serving(options.database);
     asio::io_context io;
     ServiceApp app(io, {.database = options.database,
                         .allowed_origins = options.allowed_origins,

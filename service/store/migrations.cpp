@@ -321,6 +321,8 @@ const std::array<std::vector<std::string_view>, 10> kSteps{{
 
 }  // namespace
 
+int latest_schema_version() { return static_cast<int>(kSteps.size()); }
+
 int apply_migrations(Database& database) {
   {
     // Inside the write lock: instances that start together create it once.

@@ -10,4 +10,8 @@ namespace tapro {
 // Applies the missing steps; answers the schema version reached.
 int apply_migrations(Database& database);
 
+// The version apply_migrations reaches: a database beyond it comes from a
+// later release.
+int latest_schema_version();
+
 }  // namespace tapro

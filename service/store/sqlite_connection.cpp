@@ -1,40 +1,14 @@
 #include "store/sqlite_connection.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 
 #include "store/database.h"
+#include "store/private_files.h"
 
 namespace tapro {
-namespace {
-
-// The data is the business's: its folder and file are the service account's
-// alone. SQLite gives the log files beside it the file's own mode.
-constexpr mode_t kPrivateFolder = 0700;
-constexpr mode_t kPrivateFile = 0600;
-
-void create_private_folders(const std::filesystem::path& folder) {
-  std::filesystem::path made;
-  for (const auto& part : folder) {
-    made /= part;
-    // An existing folder keeps its mode; a failure here is reported by the
-    // open that follows, with SQLite's reason.
-    ::mkdir(made.c_str(), kPrivateFolder);
-  }
-}
-
-void create_private_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFile);
-  if (fd >= 0) ::close(fd);
-}
-
-}  // namespace
 
 void SqliteConnection::Closer::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 

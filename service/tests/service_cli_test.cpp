@@ -21,7 +21,8 @@ TEST(ServiceProgram, HelpListsTheFlags) {
   ChildProcess service(TAPRO_SERVICE_BINARY, {"--help"});
   const std::string help = service.read_rest();
   EXPECT_EQ(service.wait(), 0);
-  for (const char* flag : {"--listen", "--database", "--allowed-origin", "--help"}) {
+  for (const char* flag :
+       {"--listen", "--database", "--allowed-origin", "--help", "backup DIR", "restore FILE"}) {
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   }
 }
