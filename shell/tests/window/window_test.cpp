@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "service/service_choice.h"
 #include "shell_window.h"
 
 namespace tapro::shell {
@@ -67,6 +68,42 @@ TEST_F(ShellWindow, LocalStorageSurvivesARestart) {
     probe.send_signal(SIGTERM);
     ASSERT_EQ(probe.wait(), 0);
   }
+}
+
+// A new till: no service chosen; the page chooses one, and after its reload
+// has the address, a policy that lets it call there, and the saved choice.
+TEST_F(ShellWindow, ChoosesItsServiceFromThePage) {
+  const std::string address = "127.0.0.1:" + std::to_string(service_.port());
+  const std::string url = "http://" + address;
+  ChildProcess probe(TAPRO_WINDOW_PROBE,
+                     {service_.prefix(), "tapro://localhost/?bad=127.0.0.1:1&choose=" + address});
+  EXPECT_EQ(wait_for_report(probe, "/api/choice"),
+            json({{"serviceMode", "unset"},
+                  {"serviceUrl", "undefined"},
+                  {"bad", {{"rejected", "Nothing answers at 127.0.0.1:1"}}},
+                  {"good", {{"resolved", json({{"url", url}}).dump()}}}}));
+  const json after = wait_for_report(probe, "/api/after-choice");
+  EXPECT_EQ(after["serviceMode"], "another_computer");
+  EXPECT_EQ(after["serviceUrl"], url);
+  EXPECT_EQ(after["health"]["service"], "tapro") << after;
+  probe.send_signal(SIGTERM);
+  EXPECT_EQ(probe.wait(), 0);
+  EXPECT_EQ(read_service_setting(home_.path() / "config" / "tapro" / "settings.json"),
+            ServiceSetting::at(url));
+}
+
+TEST_F(ShellWindow, AManagedTillRefusesAnotherChoice) {
+  setenv("TAPRO_SERVICE", "127.0.0.1:1", 1);
+  ChildProcess probe(TAPRO_WINDOW_PROBE,
+                     {service_.prefix(), "tapro://localhost/?bad=127.0.0.1:1&choose=127.0.0.1:2"});
+  unsetenv("TAPRO_SERVICE");
+  const json choice = wait_for_report(probe, "/api/choice");
+  EXPECT_EQ(choice["serviceMode"], "managed");
+  EXPECT_EQ(choice["serviceUrl"], "http://127.0.0.1:1");
+  EXPECT_EQ(choice["good"],
+            json({{"rejected", "This till's service is set by its administrator"}}));
+  probe.send_signal(SIGKILL);
+  probe.wait();
 }
 
 TEST_F(ShellWindow, FailsWithExitCode101WithoutADisplay) {
