@@ -20,6 +20,11 @@ HealthStandIn::HealthStandIn(std::string body, http::status status)
 
 std::string HealthStandIn::url() const { return "http://127.0.0.1:" + std::to_string(port()); }
 
+unsigned short unused_port() {
+  const HealthStandIn gone("{}");
+  return gone.port();
+}
+
 std::string tapro_health(const std::string& version) {
   return nlohmann::json{
       {"status", "ok"}, {"writes", "ok"}, {"service", "tapro"}, {"version", version}}

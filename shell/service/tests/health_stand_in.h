@@ -23,6 +23,9 @@ class HealthStandIn {
   std::unique_ptr<tapro::testing::RunningServer> server_;
 };
 
+// A loopback port that nothing listens on just now (the system's choice).
+unsigned short unused_port();
+
 // The body of a Tapro service of `version`.
 std::string tapro_health(const std::string& version);
 

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "health_stand_in.h"
 #include "service/service_probe.h"
 #include "support/temporary_folder.h"
 
@@ -57,10 +58,8 @@ class OwnServiceTest : public ::testing::Test {
   tapro::testing::TemporaryFolder folder_;
 };
 
-unsigned short free_port() { return HeldPort().port(); }
-
 TEST_F(OwnServiceTest, StartsOnceIsFoundByASecondWindowAndStopsWithTheFirst) {
-  const unsigned short port = free_port();
+  const unsigned short port = testing::unused_port();
   remember(port);
   auto first = OwnService::find_or_start(TAPRO_SERVICE_PROGRAM, folder_.path());
   EXPECT_TRUE(first->started_here());
@@ -97,7 +96,7 @@ TEST_F(OwnServiceTest, MovesToAFreePortWhenItsOwnIsTaken) {
 
 // A run file left by a process that is no tapro-service (its pid reused).
 TEST_F(OwnServiceTest, StartsAfreshOverAStaleRunFile) {
-  remember(free_port(), getpid());
+  remember(testing::unused_port(), getpid());
   const auto service = OwnService::find_or_start(TAPRO_SERVICE_PROGRAM, folder_.path());
   EXPECT_TRUE(service->started_here());
   EXPECT_NE(service->process(), getpid());
@@ -105,7 +104,7 @@ TEST_F(OwnServiceTest, StartsAfreshOverAStaleRunFile) {
 }
 
 TEST_F(OwnServiceTest, SaysWhyItCouldNotStart) {
-  remember(free_port());
+  remember(testing::unused_port());
   EXPECT_THROW(OwnService::find_or_start(folder_.path() / "missing", folder_.path()),
                std::runtime_error);
   const auto ended = OwnService::find_or_start("/bin/false", folder_.path());

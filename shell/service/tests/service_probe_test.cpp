@@ -44,11 +44,7 @@ TEST(ServiceProbe, TakesOnlyATaproServiceOfTheSameMajorVersion) {
 }
 
 TEST(ServiceProbe, SaysWhenNothingAnswers) {
-  unsigned short port = 0;
-  {
-    const HealthStandIn gone("{}");
-    port = gone.port();
-  }
+  const unsigned short port = testing::unused_port();
   const std::string url = "http://127.0.0.1:" + std::to_string(port);
   EXPECT_EQ(probe_service(url, "2.4.7"), "Nothing answers at 127.0.0.1:" + std::to_string(port));
 }

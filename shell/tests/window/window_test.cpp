@@ -4,9 +4,12 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "health_stand_in.h"
 #include "service/service_choice.h"
+#include "service/service_probe.h"
 #include "shell_window.h"
 
 namespace tapro::shell {
@@ -22,6 +25,8 @@ TEST_F(ShellWindow, OpensOnTheBundleAndRunsCommandsFromThePage) {
 
   EXPECT_EQ(report["shellBeforeFirstScript"], "object");
   EXPECT_EQ(report["address"], "tapro://localhost/");
+  EXPECT_EQ(report["serviceMode"], "unset");
+  EXPECT_EQ(report["serviceUrl"], "undefined");
   EXPECT_EQ(report["innerSize"], json::array({1200, 800}));
   EXPECT_EQ(report["fetch"], json({{"resolved", "hello from /api/tabs"}}));
   EXPECT_EQ(report["post"], json({{"resolved", "{\"a\":1}"}}));
@@ -90,6 +95,30 @@ TEST_F(ShellWindow, ChoosesItsServiceFromThePage) {
   EXPECT_EQ(probe.wait(), 0);
   EXPECT_EQ(read_service_setting(home_.path() / "config" / "tapro" / "settings.json"),
             ServiceSetting::at(url));
+}
+
+// Set to this computer, the window starts its own service (on the port its
+// run file remembers: the usual one may be another test's) and stops it when
+// it closes.
+TEST_F(ShellWindow, RunsItsOwnServiceWhileItsWindowIsOpen) {
+  const std::filesystem::path own_folder = home_.path() / "data" / "tapro";
+  std::filesystem::create_directories(own_folder);
+  const unsigned short port = testing::unused_port();
+  std::ofstream(own_folder / "service.json") << json({{"port", port}}).dump();
+  setenv("TAPRO_SERVICE", "this-computer", 1);
+  ChildProcess probe(TAPRO_WINDOW_PROBE, {service_.prefix()});
+  unsetenv("TAPRO_SERVICE");
+  const json report = wait_for_report(probe);
+  const std::string url = "http://127.0.0.1:" + std::to_string(port);
+  EXPECT_EQ(report["serviceMode"], "managed");
+  EXPECT_EQ(report["serviceUrl"], url);
+  EXPECT_TRUE(eventually([&] { return get_health(url).has_value(); }));
+  EXPECT_TRUE(std::filesystem::exists(own_folder / "tapro.db"));
+
+  probe.send_signal(SIGTERM);
+  EXPECT_EQ(probe.wait(), 0);
+  EXPECT_EQ(get_health(url), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(own_folder / "service.json"));
 }
 
 TEST_F(ShellWindow, AManagedTillRefusesAnotherChoice) {

@@ -46,6 +46,8 @@ window.addEventListener("load", async () => {
     address: location.href,
     innerSize: [window.innerWidth, window.innerHeight],
     storedBefore,
+    serviceMode: shell.serviceMode,
+    serviceUrl: shell.serviceUrl ?? "undefined",
     fetch: await settle(shell.invoke("fetch_api", { endpoint: "/tabs" })),
     post: await settle(shell.invoke("post_api", { endpoint: "/echo", body: '{"a":1}' })),
     unknown: await settle(shell.invoke("FETCH_API", { endpoint: "/tabs" })),
