@@ -22,6 +22,9 @@ ServiceChooser::ServiceChooser(ServiceState& state, ServicePlaces places, std::s
 
 std::string ServiceChooser::own_service_url(bool wait) {
   std::lock_guard lock(own_mutex_);
+  // One that has ended since (a crash, or the window that started it closed)
+  // is started again.
+  if (own_ && !own_->running()) own_.reset();
   if (!own_) {
     if (!places_.service_program) {
       throw std::runtime_error("tapro-service is not installed (install the tapro package again)");

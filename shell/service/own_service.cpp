@@ -196,12 +196,17 @@ OwnService::~OwnService() {
 
 std::string OwnService::url() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
+bool OwnService::running() const {
+  if (!ended_)
+    ended_ = started_here_ ? waitpid(pid_, nullptr, WNOHANG) != 0 : !is_running_service(pid_);
+  return !ended_;
+}
+
 void OwnService::wait_until_answering(std::chrono::milliseconds limit) const {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   const std::string log = (data_folder_ / "service.log").string();
   while (std::chrono::steady_clock::now() < deadline) {
-    ended_ = started_here_ ? waitpid(pid_, nullptr, WNOHANG) != 0 : kill(pid_, 0) != 0;
-    if (ended_) {
+    if (!running()) {
       throw std::runtime_error("it stopped while starting (its log: " + log + ")");
     }
     const auto answer = get_health(url());

@@ -37,6 +37,9 @@ class OwnService {
   bool started_here() const { return started_here_; }
   pid_t process() const { return pid_; }
 
+  // Whether its process is still there.
+  bool running() const;
+
   // Waits until GET /health answers, at most `limit`. Throws
   // std::runtime_error with the reason when the service ends or stays silent.
   void wait_until_answering(std::chrono::milliseconds limit) const;

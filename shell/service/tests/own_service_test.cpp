@@ -84,6 +84,17 @@ TEST_F(OwnServiceTest, StartsOnceIsFoundByASecondWindowAndStopsWithTheFirst) {
   EXPECT_FALSE(std::filesystem::exists(run_file()));
 }
 
+// So that choosing this computer again starts a new one.
+TEST_F(OwnServiceTest, ASecondWindowSeesThatTheServiceItFoundHasEnded) {
+  remember(testing::unused_port());
+  auto first = OwnService::find_or_start(TAPRO_SERVICE_PROGRAM, folder_.path());
+  first->wait_until_answering(10s);
+  const auto second = OwnService::find_or_start(TAPRO_SERVICE_PROGRAM, folder_.path());
+  EXPECT_TRUE(second->running());
+  first.reset();
+  EXPECT_FALSE(second->running());
+}
+
 TEST_F(OwnServiceTest, MovesToAFreePortWhenItsOwnIsTaken) {
   const HeldPort taken;
   remember(taken.port());
