@@ -28,6 +28,9 @@ bool loaded(const tapro::shell::testing::LocalService& service) {
 double one_start(const std::filesystem::path& home) {
   setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
   setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+  // A new till's start: no service chosen, so none of its own to start.
+  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  unsetenv("TAPRO_SERVICE");
   tapro::shell::testing::LocalService service;
   const auto start = Clock::now();
   tapro::testing::ChildProcess probe(TAPRO_WINDOW_PROBE, {service.prefix()});

@@ -7,33 +7,8 @@
 
 namespace tapro::shell {
 
-namespace {
-
-std::vector<std::string> connect_origins_of(const bundle::AssetBundle& bundle,
-                                            std::string_view service_url) {
-  std::vector<std::string> origins;
-  if (service_url.empty()) {
-    origins.emplace_back(kBuiltInServiceOrigin);
-  } else {
-    origins.push_back(site::web_origin_of(service_url));
-    if (origins.back().empty()) {
-      throw std::runtime_error("the service address " + std::string(service_url) +
-                               " is not an http or https address");
-    }
-  }
-  const auto settings = bundle.get("/site-config.json");
-  const std::string named = settings ? site::service_origin_in_settings(*settings) : "";
-  if (!named.empty() && std::ranges::find(origins, named) == origins.end()) {
-    origins.push_back(named);
-  }
-  return origins;
-}
-
-}  // namespace
-
 ApplicationContext build_application_context(const bundle::AssetBundle& bundle,
-                                             std::string_view page_address,
-                                             std::string_view service_url) {
+                                             std::string_view page_address, ServiceState& service) {
   if (!bundle.get("/index.html")) {
     throw std::runtime_error("the web bundle has no readable /index.html; rebuild the shell");
   }
@@ -42,9 +17,7 @@ ApplicationContext build_application_context(const bundle::AssetBundle& bundle,
     throw std::runtime_error(
         "the web bundle has no readable /icons/icon-32.png; rebuild the shell");
   }
-  // Before the aggregate: GCC 12 destroys its members twice when one of their
-  // initialisers throws.
-  auto connect_origins = connect_origins_of(bundle, service_url);
+  const auto settings = bundle.get("/site-config.json");
   return {
       .identity = {.product_name = "Tapro",
                    .version = "2.4.7",
@@ -59,9 +32,22 @@ ApplicationContext build_application_context(const bundle::AssetBundle& bundle,
                       .decorated = true,
                       .icon_png = std::move(*icon)},
       .bundle = &bundle,
-      .service_url = std::string(service_url),
-      .connect_origins = std::move(connect_origins),
+      .service = &service,
+      .bundle_service_origin = settings ? site::service_origin_in_settings(*settings) : "",
   };
+}
+
+std::vector<std::string> connect_origins(const ApplicationContext& context) {
+  const std::string url = context.service->current().url;
+  std::vector<std::string> origins;
+  const std::string chosen =
+      url.empty() ? std::string(kBuiltInServiceOrigin) : site::web_origin_of(url);
+  if (!chosen.empty()) origins.push_back(chosen);
+  const std::string& named = context.bundle_service_origin;
+  if (!named.empty() && std::ranges::find(origins, named) == origins.end()) {
+    origins.push_back(named);
+  }
+  return origins;
 }
 
 }  // namespace tapro::shell

@@ -1,5 +1,6 @@
-// The one immutable value the shell runs with: who the application is, the
-// window it opens, and the bundle it serves. Built once at start-up.
+// The value the shell runs with: who the application is, the window it
+// opens, the bundle it serves, and the service its pages call (the one part
+// that changes, when the till chooses another).
 #pragma once
 
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "bundle/asset_bundle.h"
+#include "service/service_choice.h"
 
 namespace tapro::shell {
 
@@ -32,11 +34,9 @@ struct ApplicationContext {
   Identity identity;
   WindowDescription main_window;
   const bundle::AssetBundle* bundle;
-  // The service address the shell gives its pages; empty leaves them the one
-  // built into them.
-  std::string service_url;
-  // The origins the pages' policy lets them call besides their own.
-  std::vector<std::string> connect_origins;
+  ServiceState* service;  // outlives the context
+  // The service origin the bundle's site-config.json names, if any.
+  std::string bundle_service_origin;
 };
 
 // The shell's own pages; development builds load `kDevelopmentAddress` instead.
@@ -45,13 +45,14 @@ inline constexpr std::string_view kDevelopmentAddress = "http://127.0.0.1:8080/"
 // The service address scripts/build-web.mjs builds into the pages by default.
 inline constexpr std::string_view kBuiltInServiceOrigin = "http://127.0.0.1:3000";
 
-// The pages may call `service_url` when one is given, else the built-in
-// service; and the serviceUrl of the bundle's site-config.json either way.
 // Throws std::runtime_error when the bundle lacks the entry page or the window
-// icon, which only a broken build can cause, or when `service_url` is no
-// http(s) address.
+// icon, which only a broken build can cause.
 ApplicationContext build_application_context(const bundle::AssetBundle& bundle,
-                                             std::string_view page_address,
-                                             std::string_view service_url = {});
+                                             std::string_view page_address, ServiceState& service);
+
+// The origins a page's policy lets it call besides its own, at this moment:
+// the chosen service (the built-in one while none is chosen), and the
+// serviceUrl of the bundle's site-config.json.
+std::vector<std::string> connect_origins(const ApplicationContext& context);
 
 }  // namespace tapro::shell

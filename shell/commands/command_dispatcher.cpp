@@ -3,17 +3,10 @@
 #include <optional>
 
 #include "commands/service_proxy.h"
+#include "commands/string_argument.h"
 
 namespace tapro::shell {
 namespace {
-
-// The string argument `name`, or nothing when it is missing or of another type.
-std::optional<std::string> string_argument(const nlohmann::json& arguments, const char* name) {
-  if (!arguments.is_object()) return std::nullopt;
-  const auto found = arguments.find(name);
-  if (found == arguments.end() || !found->is_string()) return std::nullopt;
-  return found->get<std::string>();
-}
 
 CommandOutcome bad_argument(std::string_view command, std::string_view argument) {
   return CommandOutcome::reject("command " + std::string(command) + " needs the argument " +
@@ -22,11 +15,18 @@ CommandOutcome bad_argument(std::string_view command, std::string_view argument)
 
 }  // namespace
 
-CommandDispatcher::CommandDispatcher(std::string service_prefix, std::size_t workers)
-    : service_prefix_(std::move(service_prefix)), workers_(workers) {}
+CommandDispatcher::CommandDispatcher(ServicePrefix service_prefix, ServiceChooser* chooser,
+                                     std::size_t workers)
+    : service_prefix_(std::move(service_prefix)), chooser_(chooser), workers_(workers) {}
 
 bool CommandDispatcher::dispatch(std::string_view name, const nlohmann::json& arguments,
                                  Reply reply) {
+  if (name == "choose_service" && chooser_) {
+    workers_.post([this, arguments, reply = std::move(reply)](std::stop_token) {
+      reply(chooser_->choose(arguments));
+    });
+    return true;
+  }
   const bool is_post = name == "post_api";
   if (name != "fetch_api" && !is_post) return false;
 
@@ -43,8 +43,8 @@ bool CommandDispatcher::dispatch(std::string_view name, const nlohmann::json& ar
   workers_.post([this, endpoint = std::move(*endpoint), body = std::move(body),
                  reply = std::move(reply)](std::stop_token stop) {
     try {
-      reply(body ? post_api(service_prefix_, endpoint, *body, stop)
-                 : fetch_api(service_prefix_, endpoint, stop));
+      const std::string prefix = service_prefix_();
+      reply(body ? post_api(prefix, endpoint, *body, stop) : fetch_api(prefix, endpoint, stop));
     } catch (const std::exception& error) {
       reply(CommandOutcome::reject(error.what()));
     }

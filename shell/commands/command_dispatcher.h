@@ -3,11 +3,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
 #include "commands/command_outcome.h"
+#include "commands/service_chooser.h"
 #include "commands/worker_pool.h"
 
 namespace tapro::shell {
@@ -18,17 +20,24 @@ class CommandDispatcher {
   // when the arguments are refused.
   using Reply = std::function<void(CommandOutcome)>;
 
-  // `service_prefix` is where the proxy commands send their requests.
-  explicit CommandDispatcher(std::string service_prefix, std::size_t workers = 8);
+  // Where the proxy commands send their requests, asked at each request: the
+  // chosen service may change while the shell runs.
+  using ServicePrefix = std::function<std::string()>;
 
-  // Starts the command `name` ("fetch_api" or "post_api", exactly) with the
-  // JSON object `arguments` and returns true; `reply` follows once. Arguments
-  // that are missing or not strings are refused before the command runs.
-  // Returns false, and never replies, when `name` is no command of the shell.
+  // `chooser` answers choose_service; without one the command is unknown.
+  explicit CommandDispatcher(ServicePrefix service_prefix, ServiceChooser* chooser = nullptr,
+                             std::size_t workers = 8);
+
+  // Starts the command `name` ("fetch_api", "post_api" or "choose_service",
+  // exactly) with the JSON object `arguments` and returns true; `reply`
+  // follows once. Proxy arguments that are missing or not strings are
+  // refused before the command runs. Returns false, and never replies, when
+  // `name` is no command of the shell.
   bool dispatch(std::string_view name, const nlohmann::json& arguments, Reply reply);
 
  private:
-  std::string service_prefix_;
+  ServicePrefix service_prefix_;
+  ServiceChooser* chooser_;
   WorkerPool workers_;
 };
 

@@ -1,5 +1,6 @@
 // The two proxy commands: plain HTTP requests from the shell process to the
-// service on this machine, for pages that call them through the shell.
+// chosen service, under its /api prefix, for pages that call them through
+// the shell.
 #pragma once
 
 #include <stop_token>
@@ -9,9 +10,6 @@
 #include "commands/command_outcome.h"
 
 namespace tapro::shell {
-
-// Fixed: the service of this machine, under its /api prefix.
-inline constexpr std::string_view kServicePrefix = "http://127.0.0.1:3000/api";
 
 // GET prefix + endpoint, glued as given ("tabs" asks for /apitabs). Resolves
 // with the body whatever the status; rejects with libcurl's description of a

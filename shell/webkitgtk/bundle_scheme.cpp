@@ -10,7 +10,7 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   const auto& platform = *static_cast<WebViewHost::Platform*>(data);
   auto answer = std::make_unique<bundle::AssetResponse>(
       bundle::serve_request(*platform.context->bundle, webkit_uri_scheme_request_get_uri(request),
-                            platform.context->connect_origins));
+                            connect_origins(*platform.context)));
   const gsize size = answer->body.size();
   const char* body = answer->body.data();
   // The response streams straight from the answer's buffer, which the bytes own.

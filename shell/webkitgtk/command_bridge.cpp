@@ -11,8 +11,9 @@ constexpr const char* kHandlerName = "tapro";
 // Runs in every page before its own scripts. invoke() posts {name, args} to the
 // shell and returns the promise of the reply; a failure rejects with the
 // command's error text itself, as the page expects a string either way.
-// serviceUrl, when the shell was given one, is the service the page calls.
-std::string shell_script(const std::string& service_url) {
+// serviceUrl is the service the page calls (undefined while none is chosen),
+// serviceMode how it was chosen.
+std::string shell_script(const ServiceState::Snapshot& service) {
   return R"js(
 (() => {
   const handler = window.webkit.messageHandlers.tapro;
@@ -21,9 +22,11 @@ std::string shell_script(const std::string& service_url) {
       throw error instanceof Error ? error.message : error;
     });
   const serviceUrl = )js" +
-         nlohmann::json(service_url).dump() + R"js( || undefined;
+         nlohmann::json(service.url).dump() + R"js( || undefined;
+  const serviceMode = )js" +
+         nlohmann::json(mode_name(service.mode)).dump() + R"js(;
   Object.defineProperty(window, "__DESKTOP_SHELL__", {
-    value: Object.freeze({ invoke, serviceUrl }),
+    value: Object.freeze({ invoke, serviceUrl, serviceMode }),
     enumerable: false,
     writable: false,
     configurable: false,
@@ -41,13 +44,34 @@ struct ReplyUnref {
 };
 
 struct PendingReply {
+  WebViewHost::Platform* platform;
   std::unique_ptr<WebKitScriptMessageReply, ReplyUnref> reply;
   GObjectPtr<JSCContext> script_context;
   CommandOutcome outcome;
 };
 
+// The page's script as the service now stands; only the next page load
+// runs it.
+void install_shell_script(WebViewHost::Platform& platform) {
+  const auto service = platform.context->service->current();
+  platform.script_generation = service.generation;
+  const std::string source = shell_script(service);
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_remove_all_scripts(platform.content_manager.get());
+  webkit_user_content_manager_add_script(platform.content_manager.get(), script);
+  webkit_user_script_unref(script);
+}
+
 gboolean deliver(gpointer data) {
   const std::unique_ptr<PendingReply> pending(static_cast<PendingReply*>(data));
+  // Before the page hears that the service changed, so the reload it then
+  // does carries the new address.
+  if (pending->platform->context->service->current().generation !=
+      pending->platform->script_generation) {
+    install_shell_script(*pending->platform);
+  }
   if (pending->outcome.succeeded) {
     const GObjectPtr<JSCValue> value(
         jsc_value_new_string(pending->script_context.get(), pending->outcome.text.c_str()));
@@ -81,6 +105,7 @@ gboolean on_command(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
                     gpointer data) {
   auto& platform = *static_cast<WebViewHost::Platform*>(data);
   auto pending = std::make_unique<PendingReply>(
+      &platform,
       std::unique_ptr<WebKitScriptMessageReply, ReplyUnref>(webkit_script_message_reply_ref(reply)),
       GObjectPtr<JSCContext>(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)))),
       CommandOutcome{});
@@ -111,12 +136,7 @@ gboolean on_command(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
 
 void install_command_bridge(WebViewHost::Platform& platform) {
   platform.content_manager.reset(webkit_user_content_manager_new());
-  const std::string source = shell_script(platform.context->service_url);
-  WebKitUserScript* script =
-      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(platform.content_manager.get(), script);
-  webkit_user_script_unref(script);
+  install_shell_script(platform);
   webkit_user_content_manager_register_script_message_handler_with_reply(
       platform.content_manager.get(), kHandlerName, nullptr);
   g_signal_connect(platform.content_manager.get(), "script-message-with-reply-received::tapro",

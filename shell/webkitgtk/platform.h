@@ -13,7 +13,8 @@ namespace tapro::shell {
 struct WebViewHost::Platform {
   CommandDispatcher* dispatcher = nullptr;
   const ApplicationContext* context = nullptr;
-  std::string page_origin;  // the only origin whose pages may call commands
+  std::string page_origin;              // the only origin whose pages may call commands
+  std::uint64_t script_generation = 0;  // the service state the page's script shows
   GObjectPtr<WebKitWebContext> web_context;
   GObjectPtr<WebKitUserContentManager> content_manager;
   GtkWidget* main_window = nullptr;  // owned by GTK while shown

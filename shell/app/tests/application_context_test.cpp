@@ -9,7 +9,8 @@ namespace {
 
 TEST(ApplicationContext, DescribesTheOneWindow) {
   const bundle::AssetBundle bundle(bundle::web_bundle_table());
-  const auto context = build_application_context(bundle, kBundleAddress);
+  ServiceState service;
+  const auto context = build_application_context(bundle, kBundleAddress, service);
   EXPECT_EQ(context.identity.bundle_identifier, "com.brimwell.tapro");
   EXPECT_EQ(context.main_window.page_address, "tapro://localhost/");
   EXPECT_EQ(context.main_window.title, "Tapro");
@@ -19,24 +20,22 @@ TEST(ApplicationContext, DescribesTheOneWindow) {
   EXPECT_EQ(context.bundle, &bundle);
 }
 
-// The web folder's site-config.json names the built-in service as well.
-TEST(ApplicationContext, PagesMayCallTheServiceTheShellNames) {
+// The web folder's site-config.json names the built-in service as well; the
+// policy follows the service the till chooses while it runs.
+TEST(ApplicationContext, PagesMayCallTheServiceChosenNow) {
   const bundle::AssetBundle bundle(bundle::web_bundle_table());
-  EXPECT_EQ(build_application_context(bundle, kBundleAddress).connect_origins,
-            std::vector<std::string>{"http://127.0.0.1:3000"});
-  const auto named = build_application_context(bundle, kBundleAddress, "http://127.0.0.1:41234/");
-  EXPECT_EQ(named.service_url, "http://127.0.0.1:41234/");
-  EXPECT_EQ(named.connect_origins,
-            (std::vector<std::string>{"http://127.0.0.1:41234", "http://127.0.0.1:3000"}));
-  for (const char* refused : {"javascript:alert(1)", "tapro://localhost", "http://a'b"}) {
-    EXPECT_THROW(build_application_context(bundle, kBundleAddress, refused), std::runtime_error)
-        << refused;
-  }
+  ServiceState service;
+  const auto context = build_application_context(bundle, kBundleAddress, service);
+  EXPECT_EQ(connect_origins(context), std::vector<std::string>{"http://127.0.0.1:3000"});
+  service.set(ServiceMode::another_computer, "http://192.168.1.10:41234/tapro");
+  EXPECT_EQ(connect_origins(context),
+            (std::vector<std::string>{"http://192.168.1.10:41234", "http://127.0.0.1:3000"}));
 }
 
 TEST(ApplicationContext, RefusesABundleWithoutItsEntryPage) {
   const bundle::BundleTable empty{{}, {}, nullptr, {}};
-  EXPECT_THROW(build_application_context(bundle::AssetBundle(empty), kBundleAddress),
+  ServiceState service;
+  EXPECT_THROW(build_application_context(bundle::AssetBundle(empty), kBundleAddress, service),
                std::runtime_error);
 }
 

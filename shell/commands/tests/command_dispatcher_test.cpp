@@ -27,7 +27,7 @@ class Dispatcher : public ::testing::Test {
   }
 
   testing::LocalService service_;
-  CommandDispatcher dispatcher_{service_.prefix()};
+  CommandDispatcher dispatcher_{[this] { return service_.prefix(); }};
 };
 
 TEST_F(Dispatcher, RunsBothCommands) {
@@ -88,7 +88,7 @@ TEST_F(Dispatcher, RunsCallsAtOnceAndAnswersEachWhenItFinishes) {
 }
 
 TEST_F(Dispatcher, ShutsDownWhileACallWaitsForTheService) {
-  auto dispatcher = std::make_unique<CommandDispatcher>(service_.prefix());
+  auto dispatcher = std::make_unique<CommandDispatcher>([this] { return service_.prefix(); });
   std::promise<CommandOutcome> outcome;
   dispatcher->dispatch("fetch_api", {{"endpoint", "/after-quick"}},
                        [&](CommandOutcome result) { outcome.set_value(result); });

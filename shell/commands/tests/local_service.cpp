@@ -30,6 +30,8 @@ std::string LocalService::prefix() const {
   return "http://127.0.0.1:" + std::to_string(server_->port()) + "/api";
 }
 
+unsigned short LocalService::port() const { return server_->port(); }
+
 std::vector<ReceivedRequest> LocalService::received() const {
   std::lock_guard lock(mutex_);
   return received_;
@@ -63,6 +65,13 @@ asio::awaitable<Reply> LocalService::answer(const Request& request) {
   if (target == "/api/latin1") co_return make_response(http::status::ok, "text/plain", "caf\xE9");
   if (target == "/api/echo")
     co_return make_response(http::status::ok, "text/plain", request.body());
+  if (target == "/health") {
+    Response reply =
+        make_response(http::status::ok, "application/json",
+                      R"({"status":"ok","writes":"ok","service":"tapro","version":"2.4.7"})");
+    reply.set(http::field::access_control_allow_origin, "*");
+    co_return reply;
+  }
   if (target == "/api/foreign.html")
     co_return make_response(http::status::ok, "text/html", kForeignPage);
   co_return make_response(http::status::ok, "text/plain", "hello from " + std::string(target));

@@ -4,6 +4,7 @@
 //   /api/latin1 200 with a body that is not UTF-8, /api/echo the request body,
 //   /api/foreign.html a page that tries a shell command and posts the outcome
 //   to /api/foreign-report,
+//   /health answers as a Tapro service of this version, to any origin,
 //   /api/after-quick waits until /api/quick has been answered and
 //   /api/after-release until /api/release has been received (10 s at most),
 //   and any other path 200 "hello from " and the target.
@@ -31,6 +32,7 @@ class LocalService {
 
   // The prefix to give the commands in place of the real service's.
   std::string prefix() const;
+  unsigned short port() const;
   std::vector<ReceivedRequest> received() const;
 
  private:

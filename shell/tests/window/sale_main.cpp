@@ -2,7 +2,7 @@
 // starts it, on the real web folder with the sale driver page beside it, with
 // the proxy commands sent to the window tests' stand-in service, which takes
 // the driver's reports, and the page calling the real service at SERVICE_URL
-// (each test's own, on a free port).
+// (each test's own, on a free port), given as --service would.
 #include <iostream>
 
 #include "bundle/sale_bundle.h"
@@ -13,5 +13,9 @@ int main(int argc, char** argv) {
     std::cerr << "usage: tapro-window-sale SERVICE_PREFIX PAGE_ADDRESS SERVICE_URL\n";
     return 2;
   }
-  return tapro::shell::start_shell(tapro::bundle::sale_bundle_table(), argv[2], argv[1], argv[3]);
+  tapro::shell::ShellStart start;
+  start.page_address = argv[2];
+  start.service_flag = argv[3];
+  start.proxy_prefix = argv[1];
+  return tapro::shell::start_shell(tapro::bundle::sale_bundle_table(), start);
 }

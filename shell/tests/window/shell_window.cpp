@@ -46,6 +46,9 @@ void ShellWindow::SetUp() {
   // The web view keeps the page's data under the user's data folder.
   setenv("XDG_DATA_HOME", (home_.path() / "data").c_str(), 1);
   setenv("XDG_CACHE_HOME", (home_.path() / "cache").c_str(), 1);
+  // The till's service choice starts unset, as on a new machine.
+  setenv("XDG_CONFIG_HOME", (home_.path() / "config").c_str(), 1);
+  unsetenv("TAPRO_SERVICE");
 }
 
 json ShellWindow::wait_for_report(ChildProcess& shell, std::string_view target) {

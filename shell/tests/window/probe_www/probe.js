@@ -7,7 +7,36 @@ const settle = (promise) =>
     (error) => ({ rejected: error }),
   );
 
+// ?choose=ADDRESS&bad=ADDRESS: the set-up screen's part. The bad address is
+// refused; choosing the good one reloads the page, which then reports the
+// service it was given and whether its policy lets it call it.
+const chooseService = async (query) => {
+  const seen = {
+    serviceMode: shell.serviceMode,
+    serviceUrl: shell.serviceUrl === undefined ? "undefined" : shell.serviceUrl,
+  };
+  if (sessionStorage.getItem("chosen")) {
+    seen.health = await fetch(`${shell.serviceUrl}/health`).then(
+      (answer) => answer.json(),
+      (error) => String(error),
+    );
+    await shell.invoke("post_api", { endpoint: "/after-choice", body: JSON.stringify(seen) });
+    return;
+  }
+  seen.bad = await settle(
+    shell.invoke("choose_service", { mode: "another_computer", address: query.get("bad") }),
+  );
+  seen.good = await settle(
+    shell.invoke("choose_service", { mode: "another_computer", address: query.get("choose") }),
+  );
+  await shell.invoke("post_api", { endpoint: "/choice", body: JSON.stringify(seen) });
+  sessionStorage.setItem("chosen", "yes");
+  location.reload();
+};
+
 window.addEventListener("load", async () => {
+  const query = new URLSearchParams(location.search);
+  if (query.has("choose")) return chooseService(query);
   // First, so that the start-up benchmark can time the load event.
   shell.invoke("post_api", { endpoint: "/loaded", body: "" });
   const storedBefore = localStorage.getItem("probe");
@@ -17,6 +46,8 @@ window.addEventListener("load", async () => {
     address: location.href,
     innerSize: [window.innerWidth, window.innerHeight],
     storedBefore,
+    serviceMode: shell.serviceMode,
+    serviceUrl: shell.serviceUrl ?? "undefined",
     fetch: await settle(shell.invoke("fetch_api", { endpoint: "/tabs" })),
     post: await settle(shell.invoke("post_api", { endpoint: "/echo", body: '{"a":1}' })),
     unknown: await settle(shell.invoke("FETCH_API", { endpoint: "/tabs" })),
