@@ -17,8 +17,6 @@ std::string demo_business_id(Database& database, TimePoint now) {
   if (!found.empty()) return found.front().text(0);
   const std::string id = "demo_" + new_uuid();
   insert_business(database, {id, "Demo Bar", "", std::nullopt}, iso_time(now));
-  database.execute("INSERT INTO settings (business_id, setting_key, value) VALUES (?, ?, ?)",
-                   {id, std::string("businessName"), std::string("Demo Bar")});
   return id;
 }
 

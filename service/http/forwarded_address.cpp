@@ -19,4 +19,14 @@ std::string client_address(const std::string& peer_address, std::string_view for
   return error ? peer_address : address.to_string();
 }
 
+bool is_loopback_address(const std::string& address) {
+  boost::system::error_code error;
+  const auto parsed = asio::ip::make_address(address, error);
+  if (error) return false;
+  if (parsed.is_v6() && parsed.to_v6().is_v4_mapped()) {
+    return asio::ip::make_address_v4(asio::ip::v4_mapped, parsed.to_v6()).is_loopback();
+  }
+  return parsed.is_loopback();
+}
+
 }  // namespace tapro

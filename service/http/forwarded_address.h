@@ -16,4 +16,8 @@ namespace tapro {
 std::string client_address(const std::string& peer_address, std::string_view forwarded_for,
                            const std::vector<std::string>& trusted_proxies);
 
+// Whether `address` (as client_address answers it) is this machine's own
+// loopback, IPv4-mapped forms included.
+bool is_loopback_address(const std::string& address);
+
 }  // namespace tapro
