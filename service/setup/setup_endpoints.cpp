@@ -25,8 +25,12 @@ std::string caller_address(const Call& call) {
 }
 
 // Someone at the server itself may set it up; anyone else must show they can
-// read its start-up output.
-bool code_required(const Call& call) { return !is_loopback_address(caller_address(call)); }
+// read its start-up output. A proxy on the server that relays another
+// machine's request counts as that machine, trusted or not.
+bool code_required(const Call& call) {
+  return !is_loopback_address(caller_address(call)) ||
+         forwarded_from_elsewhere(call.request["X-Forwarded-For"]);
+}
 
 Response setup_state(Call& call) {
   return json_response(http::status::ok,

@@ -123,6 +123,30 @@ TEST_F(FirstRun, FromAnotherMachineTakesOnlyThePrintedCodeAndOnlyOnce) {
   EXPECT_EQ(message_of(again), kAlreadySetUp);
 }
 
+// A proxy on the server the service was not told to trust still relays
+// another machine: its request needs the code, as that machine's would.
+TEST(FirstRunBehindAProxy, ThatIsNotTrustedNeedsTheCodeForAnotherMachine) {
+  TestService service;
+  struct Case {
+    std::string forwarded_for;
+    bool code_required;
+  };
+  for (const auto& [forwarded_for, code_required] :
+       {Case{"", false}, Case{"127.0.0.1", false}, Case{"192.0.2.50", true},
+        Case{"127.0.0.1, 192.0.2.50", true}, Case{"not-an-address", true}}) {
+    const testing::Headers headers = forwarded_for.empty()
+                                         ? testing::Headers{}
+                                         : testing::Headers{{"X-Forwarded-For", forwarded_for}};
+    const nlohmann::json state =
+        json_of(service.call(http::verb::get, "/setup", "", nullptr, headers));
+    EXPECT_EQ(state.value("code_required", !code_required), code_required) << forwarded_for;
+    if (!code_required) continue;
+    const Response refused =
+        service.call(http::verb::post, "/setup", "", setup_body("rosa"), headers);
+    EXPECT_EQ(refused.result(), http::status::forbidden) << forwarded_for;
+  }
+}
+
 TEST_F(FirstRun, WrongCodesFromOneAddressAreSlowedDown) {
   const std::string code = printed_code();
   const std::string guesser = "192.0.2.30";
