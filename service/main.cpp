@@ -12,6 +12,7 @@
 #include "http/json.h"
 #include "http/run_until_signal.h"
 #include "operators/first_operator.h"
+#include "setup/setup_code.h"
 #include "store/database_use_lock.h"
 #include "store/open_database.h"
 #include "store/writable_storage.h"
@@ -21,7 +22,8 @@ namespace {
 using namespace tapro;
 
 // Start-up work on the database before serving: the first operator and,
-// with --demo, the demo business. Passwords shown here are shown only once.
+// with --demo, the demo business; while no business exists, the set-up
+// code. Passwords and codes shown here are shown only once.
 void prepare_accounts(const ServiceOptions& options, ServiceContext& context) {
   const auto connection = open_database(options.database);
   Database& database = *connection;
@@ -37,6 +39,9 @@ void prepare_accounts(const ServiceOptions& options, ServiceContext& context) {
     std::cout << "Demo business ready. Sign in as " << demo.admin_username << " / "
               << demo.admin_password << " (administrator) or " << demo.bartender_username << " / "
               << demo.bartender_password << " (bartender)" << std::endl;
+  }
+  if (const auto line = setup_code_announcement(database, context.setup_code)) {
+    std::cout << *line << std::endl;
   }
 }
 

@@ -19,6 +19,7 @@ ServiceContext::ServiceContext(WorkerPool& pool, EventHub& events, HashCost hash
       sign_in_by_device({"sign-in by device key", 5, seconds(2), minutes(15)}),
       supervisor_checks({"supervisor password", 5, seconds(2), minutes(5)}),
       operator_sign_in({"operator sign-in", 5, seconds(2), minutes(15)}),
+      setup_code_checks({"set-up code", 5, seconds(2), minutes(15)}),
       instance_id(new_uuid()) {}
 
 }  // namespace tapro

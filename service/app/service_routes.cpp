@@ -14,6 +14,7 @@
 #include "plans/plans_endpoints.h"
 #include "reports/reports_endpoints.h"
 #include "settings/settings_endpoints.h"
+#include "setup/setup_endpoints.h"
 #include "tabs/tabs_endpoints.h"
 #include "users/users_endpoints.h"
 #include "warehouse/warehouse_endpoints.h"
@@ -22,15 +23,19 @@ namespace tapro {
 namespace {
 
 // Up, and whether writes work: a service whose every write fails is not
-// healthy, though it answers.
+// healthy, though it answers. It names itself and its version, so a till
+// told an address can tell a Tapro service of a version it speaks.
 RouteHandler health(ServiceContext& context) {
   auto writes = std::make_shared<WriteHealth>(context.pool);
   return [writes](const Request&, const PathParams&) -> asio::awaitable<Reply> {
     const WriteHealth::State state = co_await writes->current();
-    if (state.ok) co_return json_response(http::status::ok, {{"status", "ok"}, {"writes", "ok"}});
-    co_return json_response(
-        http::status::service_unavailable,
-        {{"status", "degraded"}, {"writes", "failing"}, {"message", state.message}});
+    nlohmann::json answer = {{"service", "tapro"}, {"version", TAPRO_VERSION}};
+    if (state.ok) {
+      answer.update({{"status", "ok"}, {"writes", "ok"}});
+      co_return json_response(http::status::ok, answer);
+    }
+    answer.update({{"status", "degraded"}, {"writes", "failing"}, {"message", state.message}});
+    co_return json_response(http::status::service_unavailable, answer);
   };
 }
 
@@ -39,6 +44,7 @@ RouteHandler health(ServiceContext& context) {
 void add_service_routes(Router& router, ServiceContext& context) {
   router.add(http::verb::get, "/health", health(context));
   add_auth_endpoints(router, context);
+  add_setup_endpoints(router, context);
   add_users_endpoints(router, context);
   add_bars_endpoints(router, context);
   add_settings_endpoints(router, context);

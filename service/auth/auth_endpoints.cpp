@@ -7,6 +7,7 @@
 #include "api/routes.h"
 #include "auth/attempt_refusal.h"
 #include "auth/device_keys.h"
+#include "auth/login_answer.h"
 #include "auth/tokens.h"
 #include "http/json.h"
 #include "peers/shared_changes.h"
@@ -67,12 +68,6 @@ void settle_success(Call& call, const std::vector<Charge>& charges) {
   }
 }
 
-nlohmann::json tokens_json(const TokenPair& tokens, const Session& session) {
-  return {{"access_token", tokens.access_token},
-          {"refresh_token", tokens.refresh_token},
-          {"user", session.user_json()}};
-}
-
 Response login(Call& call) {
   const JsonBody body = call.body();
   const std::string username = body.required_text("username", kMaxUsernameLength);
@@ -112,9 +107,7 @@ Response login(Call& call) {
     call.db.execute("UPDATE users SET password_hash = ? WHERE id = ? AND password_hash = ?",
                     {*renewed_hash, session->user_id, kept_hash});
   }
-  nlohmann::json answer = tokens_json(issue_tokens(call.db, *session, call.now), *session);
-  answer["device_key"] = keep_device_key(call.db, device_key, session->user_id, call.now);
-  return json_response(http::status::ok, answer);
+  return json_response(http::status::ok, signed_in_answer(call.db, *session, device_key, call.now));
 }
 
 Response refresh(Call& call) {

@@ -9,6 +9,9 @@ void insert_business(Database& database, const NewBusiness& business, const std:
       {business.id, business.name,
        business.owner_email.empty() ? Value(nullptr) : Value(business.owner_email),
        business.plan_id ? Value(*business.plan_id) : Value(nullptr), now});
+  // The screens show the name from the business's settings, where its owner can change it.
+  database.execute("INSERT INTO settings (business_id, setting_key, value) VALUES (?, ?, ?)",
+                   {business.id, std::string("businessName"), business.name});
 }
 
 }  // namespace tapro

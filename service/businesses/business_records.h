@@ -1,5 +1,5 @@
 // Creating a business with its owner's administrator account, shared by the
-// operator console and the demo data.
+// operator console, the first run's set-up and the demo data.
 #pragma once
 
 #include <optional>
@@ -16,7 +16,7 @@ struct NewBusiness {
   std::optional<std::string> plan_id;
 };
 
-// Inserts the business; call inside a write transaction.
+// Inserts the business and its name setting; call inside a write transaction.
 void insert_business(Database& database, const NewBusiness& business, const std::string& now);
 
 }  // namespace tapro

@@ -3,6 +3,7 @@
 #include "api/ids.h"
 #include "auth/sessions.h"
 #include "businesses/business_records.h"
+#include "demo/demo_floor.h"
 #include "users/user_fields.h"
 
 namespace tapro {
@@ -10,16 +11,20 @@ namespace {
 
 constexpr const char* kAdmin = "demo-admin";
 constexpr const char* kBartender = "demo-bartender";
+constexpr const char* kBartenderName = "Demo Bartender";
 
-std::string demo_business_id(Database& database, TimePoint now) {
+struct DemoBusiness {
+  std::string id;
+  bool made_now;
+};
+
+DemoBusiness demo_business(Database& database, TimePoint now) {
   const Rows found =
       database.query("SELECT id FROM businesses WHERE id LIKE 'demo\\_%' ESCAPE '\\'");
-  if (!found.empty()) return found.front().text(0);
+  if (!found.empty()) return {found.front().text(0), false};
   const std::string id = "demo_" + new_uuid();
   insert_business(database, {id, "Demo Bar", "", std::nullopt}, iso_time(now));
-  database.execute("INSERT INTO settings (business_id, setting_key, value) VALUES (?, ?, ?)",
-                   {id, std::string("businessName"), std::string("Demo Bar")});
-  return id;
+  return {id, true};
 }
 
 // Sets a fresh password on the demo account, creating it when missing.
@@ -45,11 +50,18 @@ std::string reset_account(Database& database, const PasswordHasher& hasher,
 DemoAccounts prepare_demo_business(Database& database, const PasswordHasher& hasher,
                                    TimePoint now) {
   WriteTransaction transaction(database);
-  const std::string business_id = demo_business_id(database, now);
+  const DemoBusiness business = demo_business(database, now);
+  const std::string& business_id = business.id;
   DemoAccounts accounts{
       kAdmin, reset_account(database, hasher, business_id, kAdmin, "Demo Admin", "admin", now),
       kBartender,
-      reset_account(database, hasher, business_id, kBartender, "Demo Bartender", "bartender", now)};
+      reset_account(database, hasher, business_id, kBartender, kBartenderName, "bartender", now)};
+  // Made once with the business, so what a newcomer changes stays changed.
+  if (business.made_now) {
+    const Rows bartender = database.query(
+        "SELECT id FROM users WHERE business_id = ? AND username = ?", {business_id, kBartender});
+    seed_demo_floor(database, business_id, {bartender.front().text(0), kBartenderName}, now);
+  }
   transaction.commit();
   return accounts;
 }

@@ -1,5 +1,6 @@
 // The demo business for newcomers: created once, with an id beginning with
-// "demo_", an administrator and a bartender. Their passwords are generated
+// "demo_", an administrator, a bartender and what the bar sells
+// (demo/demo_floor.h). Their passwords are generated
 // afresh at every start with --demo (and their old sign-ins ended), since
 // stored passwords are hashes and cannot be shown again.
 #pragma once

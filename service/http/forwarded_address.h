@@ -16,4 +16,13 @@ namespace tapro {
 std::string client_address(const std::string& peer_address, std::string_view forwarded_for,
                            const std::vector<std::string>& trusted_proxies);
 
+// Whether `address` (as client_address answers it) is this machine's own
+// loopback, IPv4-mapped forms included.
+bool is_loopback_address(const std::string& address);
+
+// Whether an X-Forwarded-For was sent for a client on another machine, so a
+// request from this machine's loopback may be a proxy's the service was not
+// told to trust, relaying a stranger.
+bool forwarded_from_elsewhere(std::string_view forwarded_for);
+
 }  // namespace tapro

@@ -118,9 +118,9 @@ TEST_F(StaffRoutes, EachAdmitsExactlyItsRoles) {
       {"POST /auth/logout", every_role, "/auth/logout"},
   };
   // Routes that take no staff token: public ones, and the operator console's.
-  const std::vector<std::string> public_routes{"GET /health", "POST /auth/login",
-                                               "POST /auth/refresh", "GET /plans",
-                                               "POST /super-admin/login"};
+  const std::vector<std::string> public_routes{
+      "GET /health", "POST /auth/login", "POST /auth/refresh",     "GET /plans",
+      "GET /setup",  "POST /setup",      "POST /super-admin/login"};
   const std::vector<std::string> operator_routes{
       "GET /super-admin/businesses",     "POST /super-admin/businesses",
       "PUT /super-admin/businesses/:id", "GET /super-admin/users",

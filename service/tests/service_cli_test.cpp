@@ -48,6 +48,7 @@ TEST(ServiceProgram, ServesUntilTerminatedAndCreatesTheDatabase) {
                          {"--listen", "127.0.0.1:0", "--database", "sqlite:" + database.string(),
                           "--operator-password", "chosen operator password"});
     const unsigned short port = testing::port_from_start_line(service.read_line());
+    EXPECT_TRUE(service.read_line().starts_with("Set-up code for the first business: "));
     EXPECT_EQ(testing::send_request(port, http::verb::get, "/api/health").result(),
               http::status::ok);
     EXPECT_EQ(SqliteConnection(database.string()).journal_mode(), "wal");
@@ -148,6 +149,47 @@ TEST(ServiceProgram, PrintsTheFirstOperatorsPasswordOnceAndDemoAccountsThatSignI
     service.send_signal(SIGTERM);
     EXPECT_EQ(service.wait(), 0);
   }
+}
+
+// Whoever reads the start-up output of a service without a business may set
+// it up from another machine; once it has one, no code is printed.
+TEST(ServiceProgram, PrintsASetUpCodeThatSetsItUpFromAnotherMachine) {
+  TemporaryFolder folder;
+  const std::vector<std::string> arguments{"--listen",
+                                           "127.0.0.1:0",
+                                           "--database",
+                                           "sqlite:" + (folder.path() / "t.db").string(),
+                                           "--operator-password",
+                                           "chosen operator password",
+                                           "--trusted-proxy",
+                                           "127.0.0.1"};
+  {
+    ChildProcess service(TAPRO_SERVICE_BINARY, arguments);
+    const unsigned short port = testing::port_from_start_line(service.read_line());
+    const std::string code_line = service.read_line();
+    const std::string code = word_after(code_line, "Set-up code for the first business: ");
+    EXPECT_EQ(code.size(), 9u) << code_line;
+    const nlohmann::json setup{{"business_name", "The Anchor"},
+                               {"owner_name", "Rosa"},
+                               {"username", "rosa"},
+                               {"password", "harbour lights"},
+                               {"setup_code", code}};
+    const Response created = testing::send_request(
+        port, http::verb::post, "/setup",
+        {{"Content-Type", "application/json"}, {"X-Forwarded-For", "192.0.2.40"}}, setup.dump());
+    EXPECT_EQ(created.result(), http::status::created) << created.body();
+    service.send_signal(SIGTERM);
+    EXPECT_EQ(service.wait(), 0);
+  }
+  ChildProcess restarted(TAPRO_SERVICE_BINARY, arguments);
+  // Answering shows it has started serving, with nothing printed before.
+  EXPECT_EQ(testing::send_request(testing::port_from_start_line(restarted.read_line()),
+                                  http::verb::get, "/setup")
+                .body(),
+            R"({"code_required":false,"needed":false})");
+  restarted.send_signal(SIGTERM);
+  EXPECT_EQ(restarted.read_line(), "tapro-service stopped");
+  EXPECT_EQ(restarted.wait(), 0);
 }
 
 TEST(ServiceProgram, AnUnusableDatabaseStopsItWithAReason) {

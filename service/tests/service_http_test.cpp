@@ -28,11 +28,15 @@ nlohmann::json json_body(const Response& response) {
   return nlohmann::json::parse(response.body());
 }
 
-TEST_F(ServiceHttp, HealthAnswersAtTheRootAndUnderApi) {
+// A till told an address checks by this answer that a Tapro service of a
+// version it speaks is there.
+TEST_F(ServiceHttp, HealthAnswersAtTheRootAndUnderApiNamingTheServiceAndItsVersion) {
+  const nlohmann::json healthy = {
+      {"status", "ok"}, {"writes", "ok"}, {"service", "tapro"}, {"version", TAPRO_VERSION}};
   for (const char* target : {"/health", "/api/health", "/health?probe=1"}) {
     const Response response = send_request(port(), http::verb::get, target);
     EXPECT_EQ(response.result(), http::status::ok) << target;
-    EXPECT_EQ(json_body(response), nlohmann::json({{"status", "ok"}, {"writes", "ok"}})) << target;
+    EXPECT_EQ(json_body(response), healthy) << target;
   }
 }
 

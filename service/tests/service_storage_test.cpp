@@ -69,12 +69,17 @@ TEST(ServiceProgramStorage, AFullDiskAnswers507NamesTheFileAndWritesResumeOnceSp
   EXPECT_EQ(degraded.result(), http::status::service_unavailable);
   EXPECT_EQ(answer_json(degraded).value("status", ""), "degraded");
   EXPECT_EQ(answer_json(degraded).value("writes", ""), "failing");
+  EXPECT_EQ(answer_json(degraded).value("service", ""), "tapro");
+  EXPECT_EQ(answer_json(degraded).value("version", ""), TAPRO_VERSION);
   EXPECT_NE(answer_json(degraded).value("message", "").find("disk is full"), std::string::npos)
       << degraded.body();
 
   std::filesystem::remove(folder.path() / "disk" / "filler");
   EXPECT_EQ(service.sell().result(), http::status::created);
-  EXPECT_EQ(health_once(service, http::status::ok).body(), R"({"status":"ok","writes":"ok"})");
+  EXPECT_EQ(
+      answer_json(health_once(service, http::status::ok)),
+      nlohmann::json(
+          {{"status", "ok"}, {"writes", "ok"}, {"service", "tapro"}, {"version", TAPRO_VERSION}}));
 
   const std::string log = service.stop();
   EXPECT_NE(log.find("database file " + database.string() + ": the disk is full"),

@@ -45,12 +45,14 @@ TEST_F(Settings, SavedValuesAreListedForEveryRoleOfTheBusinessOnly) {
   ASSERT_EQ(put("paymentMethods", R"(["cash","card"])").result(), http::status::ok);
   ASSERT_EQ(put("currency", "ZAR").result(), http::status::ok);
   const auto list = settings(bartender_);
+  // The business's name is a setting from its creation, for receipts and reports.
   EXPECT_EQ(list, nlohmann::json::parse(R"([
+    {"key": "businessName", "value": "Blue Lagoon"},
     {"key": "currency", "value": "ZAR"},
     {"key": "paymentMethods", "value": "[\"cash\",\"card\"]"},
     {"key": "supervisorPasswordSet", "value": "false"}])"));
   const Account other = service_.add_business("Other Bar");
-  EXPECT_EQ(settings(other).size(), 1u);
+  EXPECT_EQ(settings(other).size(), 2u);
 }
 
 TEST_F(Settings, KeysAndValuesAreChecked) {
