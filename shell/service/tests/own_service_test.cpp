@@ -66,6 +66,7 @@ TEST_F(OwnServiceTest, StartsOnceIsFoundByASecondWindowAndStopsWithTheFirst) {
   EXPECT_EQ(first->url(), "http://127.0.0.1:" + std::to_string(port));
   first->wait_until_answering(10s);
   EXPECT_EQ(get_health(first->url())->status, 200);
+  EXPECT_EQ(probe_service(first->url(), TAPRO_VERSION), std::nullopt) << "the till refuses it";
   EXPECT_EQ(run_file_json(), nlohmann::json({{"port", port}, {"pid", first->process()}}));
   EXPECT_TRUE(std::filesystem::exists(folder_.path() / "tapro.db"));
   EXPECT_TRUE(std::filesystem::exists(folder_.path() / "service.log"));

@@ -1,5 +1,6 @@
 // The health probe over real HTTP: stand-ins that answer as services of
-// other versions or as something else, the real site server, and nothing.
+// other versions or as something else, the real service and site server,
+// and nothing.
 #include "service/service_probe.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,17 @@ TEST(ServiceProbe, TheSiteServerIsNoService) {
             "That address is not a Tapro service");
   site.send_signal(SIGTERM);
   site.wait();
+}
+
+TEST(ServiceProbe, TakesTheRealServiceOfThisBuild) {
+  const tapro::testing::TemporaryFolder data;
+  tapro::testing::ChildProcess service(
+      TAPRO_SERVICE_PROGRAM, {"--listen=127.0.0.1:0", "--no-request-log",
+                              "--database=sqlite:" + (data.path() / "tapro.db").string()});
+  const unsigned short port = tapro::testing::port_from_start_line(service.read_line());
+  EXPECT_EQ(probe_service("http://127.0.0.1:" + std::to_string(port), TAPRO_VERSION), std::nullopt);
+  service.send_signal(SIGTERM);
+  service.wait();
 }
 
 }  // namespace
