@@ -85,12 +85,8 @@ function stop(child: ChildProcess): Promise<void> {
 
 export interface EmptyService {
   url: string;
-  // The one-time code a service with no business prints, when it prints one.
-  setupCode: () => Promise<string>;
   stop: () => Promise<void>;
 }
-
-const SETUP_CODE = /Set-up code for the first business: (\S+)/;
 
 // A service of a test's own, with no business at all, on a free port: the
 // shared one on the page's port holds the demo business.
@@ -105,7 +101,6 @@ export async function startEmptyService(allowedOrigin: string): Promise<EmptySer
   const [, url] = await service.line(LISTENING);
   return {
     url,
-    setupCode: async () => (await service.line(SETUP_CODE))[1],
     stop: async () => {
       await stop(service.child);
       rmSync(folder, { recursive: true, force: true });
