@@ -64,7 +64,7 @@ async function sendFirstBusiness(
   return { response, answer };
 }
 
-export async function createFirstBusiness(form: HTMLFormElement): Promise<void> {
+async function createFirstBusiness(form: HTMLFormElement): Promise<void> {
   const value = (id: string) => element<HTMLInputElement>(id)?.value ?? "";
   const body = firstBusinessBody(
     {

@@ -16,7 +16,7 @@ function showMessage(text: string, state: "info" | "error"): void {
 }
 
 // "192.168.1.10:3000" from "http://192.168.1.10:3000".
-export function serviceAddress(url: string): string {
+function serviceAddress(url: string): string {
   try {
     return new URL(url).host;
   } catch {
@@ -47,7 +47,7 @@ function syncAddressField(): void {
   element("service-address-field")?.toggleAttribute("hidden", chosenMode() !== "another_computer");
 }
 
-export async function submitServiceChoice(shell: DesktopShell, reload: () => void): Promise<void> {
+async function submitServiceChoice(shell: DesktopShell, reload: () => void): Promise<void> {
   const mode = chosenMode();
   const address = element<HTMLInputElement>("service-address")?.value.trim() ?? "";
   if (mode === "another_computer" && !address) return showMessage(ADDRESS_NEEDED, "error");
