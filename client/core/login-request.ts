@@ -27,10 +27,14 @@ export async function requestLogin(username: string, password: string): Promise<
   });
   const answer = (await response.json().catch(() => ({}))) as LoginAnswer;
   if (!response.ok) throw new Error(answer.message || INVALID_CREDENTIALS);
-  if (answer.device_key) {
-    keepDeviceKey(username, answer.device_key).catch((error) =>
-      console.error("Keeping the device key failed", error),
-    );
-  }
+  keepAnsweredDeviceKey(username, answer);
   return answer;
+}
+
+// Kept in the background: a key lost only costs the next sign-in its head start.
+export function keepAnsweredDeviceKey(username: string, answer: LoginAnswer): void {
+  if (!answer.device_key) return;
+  keepDeviceKey(username, answer.device_key).catch((error) =>
+    console.error("Keeping the device key failed", error),
+  );
 }

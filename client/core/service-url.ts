@@ -1,4 +1,5 @@
 // The service's base address, chosen once when the page loads.
+import { desktopShell } from "./desktop-shell";
 
 declare const __TAPRO_PRODUCTION_API__: string;
 
@@ -27,9 +28,8 @@ export function chooseApiBase(page: PageOrigin, productionUrl: string): string {
 
 export const API_BASE = chooseApiBase(
   {
-    hasDesktopShell: "__DESKTOP_SHELL__" in window,
-    shellServiceUrl: (window as { __DESKTOP_SHELL__?: { serviceUrl?: string } }).__DESKTOP_SHELL__
-      ?.serviceUrl,
+    hasDesktopShell: desktopShell() !== null,
+    shellServiceUrl: desktopShell()?.serviceUrl,
     userAgent: navigator.userAgent,
     protocol: location.protocol,
     hostname: location.hostname,

@@ -1,11 +1,15 @@
 // The sign-in screen: signing in (login-request sends it), automatic sign-in
-// from stored tokens, and the demo-request form.
+// from stored tokens, the demo-request form, and, where they apply, the
+// service choice and the first business's creation.
 import { initializeAppWithUser } from "./app-entry";
 import { getStoredUser } from "./auth-store";
 import { setCurrentBar } from "./current-bar";
+import { offerFirstBusiness, setupFirstBusiness } from "./first-business";
 import { html, setHtml } from "./html";
-import { INVALID_CREDENTIALS, requestLogin } from "./login-request";
-import { getAccessToken, saveAuthTokens, scheduleTokenRefresh } from "./tokens";
+import { requestLogin } from "./login-request";
+import { setupServiceChoice } from "./service-choice";
+import { enterWithLoginAnswer } from "./sign-in-entry";
+import { getAccessToken, scheduleTokenRefresh } from "./tokens";
 import { showSignInDownloads } from "./sign-in-downloads";
 
 const MESSAGE_SHOWN_MS = 5000;
@@ -22,18 +26,8 @@ export async function performLogin(username: string, password: string): Promise<
   showLoginMessage("Attempting login...", "info");
   try {
     const answer = await requestLogin(username.trim(), password);
-    if (!answer.access_token || answer.access_token === "invalid" || !answer.user) {
-      throw new Error(INVALID_CREDENTIALS);
-    }
-    // The frame does not wait for the store: the tokens' Web Storage copies
-    // are written before this returns, and the store's one transaction is
-    // ordered before every later read of it.
-    const storing = saveAuthTokens(answer.access_token, answer.refresh_token ?? "", answer.user)
-      .then(scheduleTokenRefresh)
-      .catch((error) => console.error("Storing the sign-in failed", error));
     showLoginMessage("", "info");
-    initializeAppWithUser(answer.user);
-    await storing;
+    await enterWithLoginAnswer(answer);
   } catch (error) {
     showLoginMessage((error as Error).message || UNREACHABLE, "error");
     setTimeout(() => {
@@ -117,6 +111,10 @@ export function setupLogin(): void {
 export function init(): void {
   setCurrentBar(null);
   setupLogin();
+  setupFirstBusiness();
   void showSignInDownloads();
+  // A till with no service yet has nothing to sign in to.
+  if (setupServiceChoice()) return;
+  void offerFirstBusiness();
   void checkAutoLogin();
 }

@@ -1,9 +1,7 @@
-import { readFileSync } from "node:fs";
-import { resolve } from "node:path";
-
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { setDrinks } from "../core/list-state";
+import { loadPageMarkup } from "../testing/page-markup";
 import { showToast } from "../core/toast";
 import { addToTab } from "./add-to-tab";
 import type { CodeDetector } from "./barcode-detectors";
@@ -24,11 +22,7 @@ const { closeBarcodeScanner, openBarcodeScanner, toggleScannerFlash } =
 const { submitManualBarcode } = await import("./manual-barcode");
 const { setupBarcodeScanner } = await import("./scanner-modal");
 
-const page = readFileSync(resolve(import.meta.dirname, "../../www/index.html"), "utf8");
-// The page's own markup, without its scripts.
-document.body.innerHTML = /<body[^>]*>([\s\S]*)<\/body>/
-  .exec(page)![1]
-  .replace(/<script[\s\S]*?<\/script>/g, "");
+loadPageMarkup();
 setupBarcodeScanner();
 
 const PROMPT = "Position barcode in the frame";

@@ -2,7 +2,13 @@ import { describe, expect, it } from "vitest";
 
 import { getDrinkIcon } from "../backoffice/drink-icons";
 import type { Drink } from "../records/catalogue";
-import { buildCategories, drinkForEnter, filterDrinks, getPOSCategoryIcon } from "./pos-catalogue";
+import {
+  buildCategories,
+  drinkForEnter,
+  emptyGridText,
+  filterDrinks,
+  getPOSCategoryIcon,
+} from "./pos-catalogue";
 
 const drink = (id: string, name: string, category?: string, barcode?: string): Drink => ({
   id,
@@ -90,5 +96,17 @@ describe("the Enter rule", () => {
   ])("picks for %j: %s", (typed, expected) => {
     const match = drinkForEnter(LIST, typed);
     expect(typeof match === "object" && match !== null ? match.id : match).toBe(expected);
+  });
+});
+
+describe("an empty grid", () => {
+  it.each([
+    ["a search that matches nothing", 5, true, "No items found", "Try adjusting your search"],
+    ["a menu with no drinks, for a manager", 0, true, "Your menu has no drinks yet", "+ Add Item"],
+    ["a menu with no drinks, for a bartender", 0, false, "Your menu has no drinks yet", "Ask an"],
+  ])("%s", (_, menuSize, canAdd, title, hint) => {
+    const text = emptyGridText(menuSize, canAdd);
+    expect(text.title).toBe(title);
+    expect(text.hint).toContain(hint);
   });
 });

@@ -79,3 +79,24 @@ export function drinkForEnter(
   if (matches.length === 0) return "none";
   return matches.length === 1 ? matches[0] : "several";
 }
+
+export interface EmptyGridText {
+  icon: string;
+  title: string;
+  hint: string;
+}
+
+// What an empty grid says: a menu with no drinks at all needs drinks added
+// (by someone allowed to), not a different search.
+export function emptyGridText(menuSize: number, canAddDrinks: boolean): EmptyGridText {
+  if (menuSize > 0) {
+    return { icon: "🔍", title: "No items found", hint: "Try adjusting your search or category" };
+  }
+  return {
+    icon: "🍹",
+    title: "Your menu has no drinks yet",
+    hint: canAddDrinks
+      ? "Open Stock in the sidebar and press + Add Item: each drink you add shows here, ready to sell."
+      : "Ask an administrator or supervisor to add drinks under Stock: they show here, ready to sell.",
+  };
+}

@@ -6,6 +6,8 @@ import { bindActions } from "../core/delegated-actions";
 import { html, setHtml, type SafeHtml } from "../core/html";
 import { drinks } from "../core/list-state";
 import { redrawTabsList } from "../core/navigation";
+import { can } from "../core/roles";
+import { currentUser } from "../core/session-state";
 import { showToast } from "../core/toast";
 import { getDrinkIcon } from "../backoffice/drink-icons";
 import type { Drink } from "../records/catalogue";
@@ -14,6 +16,7 @@ import {
   ALL,
   buildCategories,
   drinkForEnter,
+  emptyGridText,
   filterDrinks,
   getPOSCategoryIcon,
 } from "./pos-catalogue";
@@ -128,12 +131,13 @@ export function renderPOSProducts(): Drink[] {
   container.classList.toggle("empty", shown.length === 0);
   if (shown.length === 0) {
     grid = null;
+    const empty = emptyGridText(drinks.length, can(currentUser?.role, "canManageDrinks"));
     setHtml(
       container,
       html`<div class="empty-state">
-        <div class="empty-icon">🔍</div>
-        <h3>No items found</h3>
-        <p>Try adjusting your search or category</p>
+        <div class="empty-icon">${empty.icon}</div>
+        <h3>${empty.title}</h3>
+        <p>${empty.hint}</p>
       </div>`,
     );
     return shown;

@@ -4,8 +4,23 @@ import { expect, inject } from "vitest";
 
 import type { Account } from "./servers";
 
+// Where a page served from this machine sends its requests.
+const PAGE_SERVICE_URL = "http://localhost:3000";
+
 export async function openApp(browser: Browser): Promise<Page> {
   const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(`${inject("siteUrl")}/app`);
+  return page;
+}
+
+// The page as served, talking to another service than the one on the port
+// it uses from localhost: its requests there are sent on to `serviceUrl`.
+export async function openAppOn(browser: Browser, serviceUrl: string): Promise<Page> {
+  const context = await browser.newContext();
+  await context.route(`${PAGE_SERVICE_URL}/**`, (route) =>
+    route.continue({ url: serviceUrl + route.request().url().slice(PAGE_SERVICE_URL.length) }),
+  );
   const page = await context.newPage();
   await page.goto(`${inject("siteUrl")}/app`);
   return page;

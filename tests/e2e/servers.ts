@@ -1,6 +1,7 @@
 // Starts the site server on a free loopback port and the service on the port
 // the page uses from localhost, with a fresh database in a temporary folder,
-// for the browser tests; stops both afterwards.
+// for the browser tests; stops both afterwards. A test may start a service
+// of its own with no business.
 import { spawn, type ChildProcess } from "node:child_process";
 import { randomBytes } from "node:crypto";
 import { mkdtempSync, rmSync } from "node:fs";
@@ -80,6 +81,31 @@ function stop(child: ChildProcess): Promise<void> {
     child.once("exit", () => done());
     child.kill("SIGTERM");
   });
+}
+
+export interface EmptyService {
+  url: string;
+  stop: () => Promise<void>;
+}
+
+// A service of a test's own, with no business at all, on a free port: the
+// shared one on the page's port holds the demo business.
+export async function startEmptyService(allowedOrigin: string): Promise<EmptyService> {
+  const folder = mkdtempSync(join(tmpdir(), "tapro-e2e-empty-"));
+  const service = startServer(join(binaries, "service/tapro-service"), [
+    "--listen=127.0.0.1:0",
+    `--database=sqlite:${join(folder, "tapro.db")}`,
+    `--allowed-origin=${allowedOrigin}`,
+    "--no-request-log",
+  ]);
+  const [, url] = await service.line(LISTENING);
+  return {
+    url,
+    stop: async () => {
+      await stop(service.child);
+      rmSync(folder, { recursive: true, force: true });
+    },
+  };
 }
 
 export default async function setup(project: TestProject) {
