@@ -37,16 +37,19 @@ export async function performLogin(username: string, password: string): Promise<
   }
 }
 
-export async function checkAutoLogin(): Promise<void> {
+// Enters the app with the stored sign-in; answers whether it did.
+export async function checkAutoLogin(): Promise<boolean> {
   try {
     const user = await getStoredUser();
-    if (!user?.role) return;
+    if (!user?.role) return false;
     const token = await getAccessToken();
-    if (!token || token === "invalid") return;
+    if (!token || token === "invalid") return false;
     await scheduleTokenRefresh();
     initializeAppWithUser(user);
+    return true;
   } catch (error) {
     console.error("Automatic sign-in failed", error);
+    return false;
   }
 }
 
@@ -115,6 +118,7 @@ export function init(): void {
   void showSignInDownloads();
   // A till with no service yet has nothing to sign in to.
   if (setupServiceChoice()) return;
-  void offerFirstBusiness();
-  void checkAutoLogin();
+  // A till signed in before goes straight back in; only the sign-in screen
+  // asks whether the service still needs its first business.
+  void checkAutoLogin().then((entered) => (entered ? undefined : offerFirstBusiness()));
 }
