@@ -5,6 +5,7 @@
 // service's own record checked afterwards.
 #include <signal.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <random>
@@ -198,11 +199,12 @@ TEST_F(AppThroughTheWindow, AManagerAddsACustomerRaisesStockAndImportsStoreRoomI
         {"sign in", "add the customer", "raise the stock of " + drink, "import store-room items"});
   if (HasFatalFailure()) return;
 
+  // The demo business starts with its regulars; the window adds one more.
   std::vector<std::string> customers;
   for (const json& entry : real_.call(http::verb::get, "/customers", admin)) {
     customers.push_back(entry["name"]);
   }
-  EXPECT_EQ(customers, std::vector<std::string>{customer});
+  EXPECT_EQ(std::ranges::count(customers, customer), 1) << customers.size();
   json stock;
   for (const json& entry : real_.call(http::verb::get, "/drinks", admin)) {
     if (entry["id"] == drink_id) stock = entry["stock"];
