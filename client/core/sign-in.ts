@@ -37,16 +37,19 @@ export async function performLogin(username: string, password: string): Promise<
   }
 }
 
-export async function checkAutoLogin(): Promise<void> {
+// True when it entered the app.
+export async function checkAutoLogin(): Promise<boolean> {
   try {
     const user = await getStoredUser();
-    if (!user?.role) return;
+    if (!user?.role) return false;
     const token = await getAccessToken();
-    if (!token || token === "invalid") return;
+    if (!token || token === "invalid") return false;
     await scheduleTokenRefresh();
     initializeAppWithUser(user);
+    return true;
   } catch (error) {
     console.error("Automatic sign-in failed", error);
+    return false;
   }
 }
 
@@ -115,6 +118,6 @@ export function init(): void {
   void showSignInDownloads();
   // A till with no service yet has nothing to sign in to.
   if (setupServiceChoice()) return;
-  void offerFirstBusiness();
-  void checkAutoLogin();
+  // A stored sign-in goes first: its token's refresh leads the requests.
+  void checkAutoLogin().then((entered) => (entered ? undefined : offerFirstBusiness()));
 }
