@@ -1,15 +1,15 @@
 // The walk-in payment modal: the cart's total, the amount handed over and
 // the method; "Pay" records the sale, "Pay & Print" shows the receipt first.
 import { logActivity } from "../core/activity-log";
-import { currencyOf, formatCurrency } from "../core/currency";
+import { formatCurrency } from "../core/currency";
 import { bindActions } from "../core/delegated-actions";
 import { html, setHtml } from "../core/html";
 import { hideModal, showModal } from "../core/modals";
 import { highlightNavItem, showPage } from "../core/navigation";
-import { settings } from "../core/settings";
 import { showToast } from "../core/toast";
 import type { WalkInCartLine } from "../records/walk-in";
 import { reloadDrinks } from "../core/drinks-reload";
+import { amountInput } from "./amount-input";
 import { cartTotalCents, centsToAmount } from "./money";
 import { defaultMethod, markSelectedMethod, renderMethodOptions } from "./payment-methods";
 import { amountEntered, PaymentPress } from "./payment-press";
@@ -50,17 +50,7 @@ export function processWalkInPayment(): void {
       </div>
       <div class="payment-row"><span>Total Amount</span><strong>${formatCurrency(total)}</strong></div>
       <label for="walkin-payment-amount">Payment Amount *</label>
-      <div class="amount-input">
-        <span class="currency-prefix">${currencyOf(settings.currency).symbol}</span>
-        <input
-          id="walkin-payment-amount"
-          type="number"
-          step="0.01"
-          min="0"
-          placeholder="0.00"
-          value="${total.toFixed(2)}"
-        />
-      </div>
+      ${amountInput("walkin-payment-amount", total)}
       <label>Payment Method</label>
       <div class="payment-methods">${renderMethodOptions(chosenMethod)}</div>`,
   );

@@ -3,14 +3,14 @@
 // at once; bartenders and servers after a supervisor's approval, whose
 // single-use token the line carries to the service, which checks it all
 // again.
-import { currencyOf, formatCurrency } from "../core/currency";
+import { formatCurrency } from "../core/currency";
 import { bindActions } from "../core/delegated-actions";
 import { html, setHtml } from "../core/html";
 import { hideModal, showModal } from "../core/modals";
 import { currentUser } from "../core/session-state";
-import { settings } from "../core/settings";
 import { showToast } from "../core/toast";
 import type { WalkInCartLine } from "../records/walk-in";
+import { amountInput } from "./amount-input";
 import { centsToAmount, toCents } from "./money";
 import { showSupervisorPasswordModal } from "./supervisor-approval";
 import { walkInCart } from "./walk-in-state";
@@ -46,16 +46,7 @@ export function openPriceOverride(lineId: string): void {
     document.getElementById("price-override-modal-body")!,
     html`<p class="muted">${line.drink_name}: list price ${formatCurrency(listPriceOf(line))}</p>
       <label for="price-override-amount">New price *</label>
-      <div class="amount-input">
-        <span class="currency-prefix">${currencyOf(settings.currency).symbol}</span>
-        <input
-          id="price-override-amount"
-          type="number"
-          step="0.01"
-          min="0"
-          value="${line.price.toFixed(2)}"
-        />
-      </div>
+      ${amountInput("price-override-amount", line.price)}
       <label for="price-override-reason">Reason *</label>
       <input
         id="price-override-reason"
