@@ -67,10 +67,12 @@ TEST_F(Instances, StreamsOpenAnewOnceTheListeningConnectionIsBackAndHearAgain) {
   EventStream stream(other_->port(), admin_.token);
   ASSERT_EQ(stream.status(), http::status::ok);
   // The server ends every instance's listening connection, as a restart of
-  // PostgreSQL or a broken network would.
+  // PostgreSQL or a broken network would: those of this test's database
+  // only, since the tests run beside each other on one server.
   ASSERT_GE(service_.database()
                 .query("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
                        "WHERE query LIKE 'LISTEN %' AND pid <> pg_backend_pid() "
+                       "AND datname = current_database() "
                        "AND application_name = current_setting('application_name')")
                 .size(),
             2u);
