@@ -1,6 +1,7 @@
 // "Create your bar": a service that holds no business yet offers, on the
 // sign-in screen, to make the first one; its owner then enters the app as a
 // sign-in would.
+import { showAuthMessage } from "./auth-message";
 import { firstBusinessBody } from "./first-business-fields";
 import { keepAnsweredDeviceKey, type LoginAnswer } from "./login-request";
 import { API_BASE } from "./service-url";
@@ -19,12 +20,8 @@ let codeRequired = false;
 
 const element = <T extends HTMLElement>(id: string) => document.getElementById(id) as T | null;
 
-function showMessage(text: string, state: "info" | "error"): void {
-  const box = element("create-bar-message");
-  if (!box) return;
-  box.textContent = text;
-  box.dataset.state = state;
-}
+const showMessage = (text: string, state: "info" | "error") =>
+  showAuthMessage("create-bar-message", text, state);
 
 // The form stands in for the sign-in while it is shown.
 function showCreateBar(shown: boolean): void {

@@ -1,6 +1,7 @@
 // The till's service, in the desktop shell: the set-up screen that chooses
 // it (this computer, or the bar's server by its address) and the line on the
 // sign-in screen that names it. A browser page has neither.
+import { showAuthMessage } from "./auth-message";
 import { desktopShell, type DesktopShell } from "./desktop-shell";
 
 const ADDRESS_NEEDED = "Type the server's address, e.g. 192.168.1.10";
@@ -8,12 +9,8 @@ const CONNECTING = "Connecting...";
 
 const element = <T extends HTMLElement>(id: string) => document.getElementById(id) as T | null;
 
-function showMessage(text: string, state: "info" | "error"): void {
-  const box = element("service-setup-message");
-  if (!box) return;
-  box.textContent = text;
-  box.dataset.state = state;
-}
+const showMessage = (text: string, state: "info" | "error") =>
+  showAuthMessage("service-setup-message", text, state);
 
 // "192.168.1.10:3000" from "http://192.168.1.10:3000".
 function serviceAddress(url: string): string {

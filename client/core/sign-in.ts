@@ -1,6 +1,7 @@
 // The sign-in screen: signing in (login-request sends it), automatic sign-in
 // from stored tokens, the demo-request form, and, where they apply, the
 // service choice and the first business's creation.
+import { showAuthMessage } from "./auth-message";
 import { initializeAppWithUser } from "./app-entry";
 import { getStoredUser } from "./auth-store";
 import { setCurrentBar } from "./current-bar";
@@ -15,12 +16,8 @@ import { showSignInDownloads } from "./sign-in-downloads";
 const MESSAGE_SHOWN_MS = 5000;
 const UNREACHABLE = "Could not connect to server. Check if backend is running.";
 
-function showLoginMessage(text: string, state: "info" | "error"): void {
-  const box = document.getElementById("login-message");
-  if (!box) return;
-  box.textContent = text;
-  box.dataset.state = state;
-}
+const showLoginMessage = (text: string, state: "info" | "error") =>
+  showAuthMessage("login-message", text, state);
 
 export async function performLogin(username: string, password: string): Promise<void> {
   showLoginMessage("Attempting login...", "info");
