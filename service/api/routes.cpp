@@ -151,17 +151,20 @@ Response tagged_read(Call& call, const Handler& handler, const Tagging& tagging)
   return response;
 }
 
-// A list read answered where it arrives, without the database: the caller's
-// session and the list as last sent to that caller are both in memory, and
-// nothing of the business changed since. Anything else goes to a worker.
-// The caller's staff session when it is in memory, read where the request
-// arrives.
+}  // namespace
+
+// Read where the request arrives, without the database.
 std::optional<Session> cached_session(ServiceContext& context, const Request& request) {
   const std::string token = bearer_token(request[http::field::authorization]);
   if (token.empty() || token.size() > 128) return std::nullopt;
   return context.sessions.find(token_hash(token), context.clock());
 }
 
+namespace {
+
+// A list read answered where it arrives, without the database: the caller's
+// session and the list as last sent to that caller are both in memory, and
+// nothing of the business changed since. Anything else goes to a worker.
 std::optional<Response> ready_answer(ServiceContext& context, const Request& request,
                                      const Access& access) {
   const auto session = cached_session(context, request);

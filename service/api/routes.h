@@ -41,6 +41,10 @@ RouteHandler public_route(ServiceContext& context, Handler handler,
                           Writes writes = Writes::whole_handler);
 
 // The staff session of a request's bearer token; throws the 401 otherwise.
+// The session of the request's bearer token when it is in memory; nothing
+// else (no token, an unknown one, or one not looked up yet).
+std::optional<Session> cached_session(ServiceContext& context, const Request& request);
+
 Session require_session(ServiceContext& context, Database& database, const Request& request,
                         TimePoint now);
 

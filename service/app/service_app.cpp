@@ -4,7 +4,6 @@
 #include "store/migrations.h"
 #include "store/open_database.h"
 #include "store/sqlite_database.h"
-#include "store/writable_storage.h"
 #include "store/write_batcher.h"
 #include "store/write_probe.h"
 
@@ -14,10 +13,8 @@ namespace {
 
 // Brings the schema up to date and makes sure a write can be committed, so a
 // service that cannot write stops at once instead of failing every sign-in.
+// The program has checked a SQLite file's storage before taking its lock.
 void prepare_database(const DatabaseLocation& location) {
-  if (location.kind == DatabaseLocation::Kind::sqlite) {
-    require_writable_sqlite_storage(location.target);
-  }
   const auto connection = open_database(location);
   try {
     apply_migrations(*connection);

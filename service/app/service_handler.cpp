@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "api/routes.h"
 #include "app/log_line.h"
 #include "app/service_routes.h"
-#include "auth/tokens.h"
 #include "http/json.h"
 #include "store/database.h"
 
@@ -80,11 +80,8 @@ void ServiceHandler::log_request(const Request& request, const Response& respons
   std::snprintf(duration, sizeof duration, " %.1fms",
                 std::chrono::duration<double, std::milli>(took).count());
   std::string line = request_name(request) + ' ' + std::to_string(response.result_int()) + duration;
-  const std::string token = bearer_token(request[http::field::authorization]);
-  if (!token.empty() && token.size() <= 128) {
-    if (const auto session = context_.sessions.find(token_hash(token), context_.clock())) {
-      line += " business=" + session->business_id;
-    }
+  if (const auto session = cached_session(context_, request)) {
+    line += " business=" + session->business_id;
   }
   log_line(line);
 }
