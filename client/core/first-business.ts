@@ -83,8 +83,7 @@ async function createFirstBusiness(form: HTMLFormElement): Promise<void> {
     if (response.status === ALREADY_SET_UP) {
       // Someone else created it meanwhile: signing in is what is left.
       showCreateBar(false);
-      const signInMessage = element("login-message");
-      if (signInMessage) signInMessage.textContent = answer.message ?? "";
+      showAuthMessage("login-message", answer.message ?? "", "info");
       return;
     }
     if (!response.ok) {
